@@ -1,0 +1,113 @@
+#include "core/escape/escape_pixel.h"
+
+#include <cmath>
+
+namespace vorlith {
+
+namespace {
+
+constexpr double MandelbrotBound = 1e10;
+constexpr double CosineBound = 650.0;
+constexpr double CosineMultiplier = 2.95;
+constexpr double ExponentialBase = 2.718281828; // the program's ten-digit value, not exact e
+
+} // namespace
+
+ComplexPoint PixelToPoint(const WindowProperty& property, int x, int y, int width, int height) {
+    const double left = property.Left;
+    const double right = property.Right;
+    const double top = property.Top;
+    const double bottom = property.Bottom;
+    const double cx = left + static_cast<double>(x) / width * (right - left);
+    const double cy = top - static_cast<double>(y) / height * (top - bottom);
+    return {static_cast<float>(cx), static_cast<float>(cy)};
+}
+
+int MandelbrotCount(ComplexPoint c) {
+    float zx = c.X;
+    float zy = c.Y;
+    int count = 1;
+    for (;;) {
+        const double zx2 = static_cast<double>(zx) * zx;
+        const double zy2 = static_cast<double>(zy) * zy;
+        if (zx2 + zy2 > MandelbrotBound) {
+            break;
+        }
+        // The real part in double, rounded to single; the imaginary part in single arithmetic.
+        const float newX = static_cast<float>(zx2 - zy2 + static_cast<double>(c.X));
+        const float twiceX = 2.0f * zx;
+        const float product = twiceX * zy;
+        const float newY = product + c.Y;
+        zx = newX;
+        zy = newY;
+        if (++count == MaxEscapeCount) {
+            break;
+        }
+    }
+    return count;
+}
+
+int CosineCount(ComplexPoint c) {
+    // z -> 2.95 cos z, held in double from the first step on.
+    double zx = c.X;
+    double zy = c.Y;
+    int count = 1;
+    for (;;) {
+        if (std::fabs(zy) > CosineBound) {
+            break;
+        }
+        const double up = std::pow(ExponentialBase, zy);
+        const double down = std::pow(ExponentialBase, -zy);
+        const double cosine = std::cos(zx);
+        const double sine = std::sin(zx);
+        const double newX = CosineMultiplier * (cosine * up + down * cosine) / 2.0;
+        const double newY = CosineMultiplier * (down * sine - up * sine) / 2.0;
+        zx = newX;
+        zy = newY;
+        if (++count == MaxEscapeCount) {
+            break;
+        }
+    }
+    return count;
+}
+
+int EscapeCount(const WindowProperty& property, int x, int y, int width, int height) {
+    switch (property.FractalType) {
+    case MandelbrotSet:
+        return MandelbrotCount(PixelToPoint(property, x, y, width, height));
+    case CosineFractal:
+        return CosineCount(PixelToPoint(property, x, y, width, height));
+    default:
+        return 0;
+    }
+}
+
+void MandelbrotPixel(EscapeSurface& surface, int x, int y, const Palette& palette,
+                     const WindowProperty& property) {
+    const ComplexPoint c =
+        PixelToPoint(property, x, y, surface.ClientWidth(), surface.ClientHeight());
+    surface.SetPixel(x, y, palette.ForEscapeCount(MandelbrotCount(c)));
+}
+
+void CosineFractalPixel(EscapeSurface& surface, int x, int y, const Palette& palette,
+                        const WindowProperty& property) {
+    const ComplexPoint c =
+        PixelToPoint(property, x, y, surface.ClientWidth(), surface.ClientHeight());
+    surface.SetPixel(x, y, palette.ForEscapeCount(CosineCount(c)));
+}
+
+void ComputeEscapePixel(EscapeSurface& surface, int x, int y, const Palette& palette,
+                        const WindowProperty& property) {
+    switch (property.FractalType) {
+    case MandelbrotSet:
+        MandelbrotPixel(surface, x, y, palette, property);
+        break;
+    case CosineFractal:
+        CosineFractalPixel(surface, x, y, palette, property);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace vorlith

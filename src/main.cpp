@@ -1,0 +1,13 @@
+#include <QApplication>
+
+#include "ui/app/startup.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    if (!vorlith::Main()) {
+        return 0;
+    }
+    const int status = QApplication::exec();
+    vorlith::ReleaseInstanceLock();
+    return status;
+}

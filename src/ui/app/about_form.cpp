@@ -1,0 +1,102 @@
+#include "ui/app/about_form.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+#include "ui/app/resources.h"
+#include "ui/app/shared_state.h"
+#include "ui/app/twips.h"
+#include "ui/app/window_helpers.h"
+
+namespace vorlith {
+
+namespace {
+
+// The separator, from (300, 2050) to (5500, 2050) twips.
+constexpr int SeparatorLeft = 300;
+constexpr int SeparatorRight = 5500;
+constexpr int SeparatorTop = 2050;
+
+QLabel* MakeLabel(QWidget* parent, const char* name, QRect place, bool bold, bool wrap) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setGeometry(place);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(wrap);
+    if (bold) {
+        QFont font = label->font();
+        font.setBold(true);
+        font.setPointSizeF(7.8);
+        label->setFont(font);
+    }
+    return label;
+}
+
+} // namespace
+
+AboutForm::AboutForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      picAppIcon_(new QLabel(this)), cmdOK_(new QPushButton("&OK", this)),
+      lblAppName_(MakeLabel(this, "lblAppName", PxRect(900, 300, 4600, 220), true, false)),
+      lblVersion_(MakeLabel(this, "lblVersion", PxRect(900, 530, 4600, 200), false, false)),
+      lblAuthor_(MakeLabel(this, "lblAuthor", PxRect(300, 900, 5200, 200), false, false)),
+      lblDisclaimer_(MakeLabel(this, "lblDisclaimer", PxRect(300, 1300, 5200, 630), false, true)) {
+    setObjectName("frmAbout");
+    setFixedSize(PxSize(5796, 3060));
+    picAppIcon_->setObjectName("picAppIcon");
+    picAppIcon_->move(PxPoint(300, 300));
+    cmdOK_->setObjectName("cmdOK");
+    cmdOK_->setGeometry(PxRect(4300, 200, 1200, 360));
+    cmdOK_->setDefault(true);
+    connect(cmdOK_, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void AboutForm::Load() {
+    lblAppName_->setText(QString::fromStdString(AppInfo.Title) + " - 32-Bit");
+    lblVersion_->setText(QString::fromStdString(VersionText(AppInfo)));
+    lblAuthor_->setText(QString::fromStdString(AuthorLine(AppInfo)));
+    setWindowTitle("About " + QString::fromStdString(AppInfo.Title) + "...");
+    lblDisclaimer_->setText(QString::fromStdString(AppInfo.Disclaimer));
+    setWindowIcon(ResourceIcon(101));
+    const QPixmap icon = ResourceIcon(101).pixmap(32, 32);
+    picAppIcon_->setPixmap(icon);
+    picAppIcon_->resize(icon.size());
+    CenterForm(this);
+    splash_ = QuietMode == 1;
+    if (splash_) {
+        // No caption, no control box: no caption bar at all.
+        setWindowTitle(QString());
+        setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+        HideControl(cmdOK_);
+        MakeTopmost(this);
+        CenterForm(this);
+        show();
+        repaint();
+    } else {
+        ShowControl(cmdOK_);
+    }
+}
+
+void AboutForm::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    const int left = Px(SeparatorLeft);
+    const int right = Px(SeparatorRight);
+    const int top = Px(SeparatorTop);
+    // The grey separator and its white highlight one pixel below: an etched line.
+    painter.setPen(QColor(128, 128, 128));
+    painter.drawLine(left, top, right, top);
+    painter.setPen(QColor(255, 255, 255));
+    painter.drawLine(left, top + 1, right, top + 1);
+}
+
+void ShowAboutBox() {
+    AboutForm about(MainFrameForm);
+    about.Load();
+    about.exec();
+}
+
+} // namespace vorlith

@@ -1,0 +1,231 @@
+#include "ui/app/fractals_frame.h"
+
+#include <algorithm>
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+
+#include "ui/app/about_form.h"
+#include "ui/app/help_window.h"
+#include "ui/app/resources.h"
+#include "ui/app/shared_state.h"
+#include "ui/app/twips.h"
+#include "ui/toolbox/tool_box.h"
+
+namespace vorlith {
+
+namespace {
+
+FractalsFrame* runningFrame = nullptr;
+
+} // namespace
+
+FractalsFrame* FractalsFrame::Instance() {
+    return runningFrame;
+}
+
+FractalsFrame::FractalsFrame() : workspace_(new QMdiArea(this)) {
+    runningFrame = this;
+    setObjectName("Fractals");
+    setWindowTitle("Vorlith");
+    setAttribute(Qt::WA_DeleteOnClose);
+    workspace_->setObjectName("Workspace");
+    // The standard workspace background of a multiple-document frame.
+    workspace_->setBackground(palette().brush(QPalette::Dark));
+    setCentralWidget(workspace_);
+    BuildMenus();
+    // The restored size and place: a client area of 9456 x 6756 twips at 72, 648.
+    setGeometry(PxRect(72, 648, 9456, 6756));
+}
+
+FractalsFrame::~FractalsFrame() {
+    if (runningFrame == this) {
+        runningFrame = nullptr;
+    }
+}
+
+void FractalsFrame::Load() {
+    setWindowIcon(ResourceIcon(101));
+    showMaximized();
+    SetToolBoxLayout(nullptr, 0);
+    MainFrameForm = this;
+}
+
+QWidget* FractalsFrame::ActiveChild() const {
+    QMdiSubWindow* active = workspace_->activeSubWindow();
+    return active ? active->widget() : nullptr;
+}
+
+QMdiSubWindow* FractalsFrame::AddChild(QWidget* child) {
+    QMdiSubWindow* sub = workspace_->addSubWindow(child);
+    sub->setWindowIcon(child->windowIcon());
+    return sub;
+}
+
+void FractalsFrame::BuildMenus() {
+    QMenu* file = menuBar()->addMenu("&File");
+    file->setObjectName("mnuFile");
+    QAction* fractals = file->addAction("&Fractals...", QKeySequence("Ctrl+F"));
+    fractals->setObjectName("mnuFileFractals");
+    QAction* openFrames = file->addAction("&Open Frames File...", QKeySequence("Ctrl+O"));
+    openFrames->setObjectName("mnuFileOpenFra");
+    file->addSeparator()->setObjectName("mnuFileSep1");
+    QAction* exit = file->addAction("&Exit", [this] { close(); });
+    exit->setObjectName("mnuFileExit");
+
+    windowMenu_ = menuBar()->addMenu("&Window");
+    windowMenu_->setObjectName("mnuWindow");
+    windowMenu_->addAction("&Cascade", [this] { Arrange(Cascade); })
+        ->setObjectName("mnuWindowCascade");
+    windowMenu_->addAction("Tile &Horizontally", [this] { Arrange(TileHorizontal); })
+        ->setObjectName("mnuWindowTileH");
+    windowMenu_->addAction("&Tile Vertically", [this] { Arrange(TileVertical); })
+        ->setObjectName("mnuWindowTileV");
+    windowMenu_->addAction("&Arrange Icons", [this] { Arrange(ArrangeIcons); })
+        ->setObjectName("mnuWindowArrange");
+    windowMenu_->addSeparator()->setObjectName("mnuWindowSep1");
+    windowMenu_->addAction("&Tool Box", QKeySequence("Ctrl+T"), [] { ShowToolBox(); })
+        ->setObjectName("mnuWindowToolBox");
+    connect(windowMenu_, &QMenu::aboutToShow, this, &FractalsFrame::FillWindowMenu);
+
+    QMenu* help = menuBar()->addMenu("&Help");
+    help->setObjectName("mnuHelp");
+    help->addAction("&Contents", [] { ShowHelp(3, 0); })->setObjectName("mnuHelpContents");
+    help->addAction("&Search for Help on...", [] { ShowHelp(257, 0); })
+        ->setObjectName("mnuHelpSearch");
+    help->addAction("&How to Use Help", [] { ShowHelp(4, 0); })->setObjectName("mnuHelpHelp");
+    help->addSeparator()->setObjectName("mnuHelpSep1");
+    help->addAction("&About...", [] { ShowAboutBox(); })->setObjectName("mnuHelpAbout");
+}
+
+QList<QMdiSubWindow*> FractalsFrame::OpenSubWindows() const {
+    QList<QMdiSubWindow*> open;
+    for (QMdiSubWindow* sub : workspace_->subWindowList(QMdiArea::CreationOrder)) {
+        if (sub->isVisible() || sub->isMinimized()) {
+            open.append(sub);
+        }
+    }
+    return open;
+}
+
+// The window list below the menu's own items: the open child windows, numbered, the active one
+// checked; choosing one activates it.
+void FractalsFrame::FillWindowMenu() {
+    for (QAction* action : windowListActions_) {
+        windowMenu_->removeAction(action);
+        action->deleteLater();
+    }
+    windowListActions_.clear();
+    const QList<QMdiSubWindow*> open = OpenSubWindows();
+    if (open.isEmpty()) {
+        return;
+    }
+    windowListActions_.append(windowMenu_->addSeparator());
+    int number = 1;
+    for (QMdiSubWindow* sub : open) {
+        const QString caption = number < 10 ? QString("&%1 %2").arg(number).arg(sub->windowTitle())
+                                            : QString("%1 %2").arg(number).arg(sub->windowTitle());
+        QAction* action = windowMenu_->addAction(caption);
+        action->setCheckable(true);
+        action->setChecked(sub == workspace_->activeSubWindow());
+        connect(action, &QAction::triggered, this, [this, sub] {
+            if (workspace_->subWindowList().contains(sub)) {
+                if (sub->isMinimized()) {
+                    sub->showNormal();
+                }
+                workspace_->setActiveSubWindow(sub);
+            }
+        });
+        windowListActions_.append(action);
+        ++number;
+    }
+}
+
+void FractalsFrame::Arrange(Arrangement arrangement) {
+    switch (arrangement) {
+    case Cascade:
+        workspace_->cascadeSubWindows();
+        break;
+    case TileHorizontal:
+        TileInOneDirection(true);
+        break;
+    case TileVertical:
+        TileInOneDirection(false);
+        break;
+    case ArrangeIcons:
+        LineUpIcons();
+        break;
+    }
+}
+
+// Tiling horizontally stacks the windows from top to bottom, each the full width of the
+// workspace; tiling vertically sets them side by side, each the full height. Minimised windows
+// keep their places.
+void FractalsFrame::TileInOneDirection(bool stacked) {
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* sub : OpenSubWindows()) {
+        if (!sub->isMinimized()) {
+            windows.append(sub);
+        }
+    }
+    if (windows.isEmpty()) {
+        return;
+    }
+    const QRect area = workspace_->viewport()->rect();
+    const int count = static_cast<int>(windows.size());
+    for (int i = 0; i < count; ++i) {
+        QMdiSubWindow* sub = windows[i];
+        if (sub->isMaximized()) {
+            sub->showNormal();
+        }
+        QRect place;
+        if (stacked) {
+            const int top = area.height() * i / count;
+            const int bottom = area.height() * (i + 1) / count;
+            place = QRect(0, top, area.width(), bottom - top);
+        } else {
+            const int left = area.width() * i / count;
+            const int right = area.width() * (i + 1) / count;
+            place = QRect(left, 0, right - left, area.height());
+        }
+        sub->setGeometry(place);
+    }
+}
+
+// Lines the minimised windows up along the bottom edge of the workspace, left to right.
+void FractalsFrame::LineUpIcons() {
+    const QRect area = workspace_->viewport()->rect();
+    int left = 0;
+    int row = 0;
+    for (QMdiSubWindow* sub : OpenSubWindows()) {
+        if (!sub->isMinimized()) {
+            continue;
+        }
+        const QSize size = sub->size();
+        if (left > 0 && left + size.width() > area.width()) {
+            left = 0;
+            ++row;
+        }
+        sub->move(left, area.height() - (row + 1) * size.height());
+        left += size.width();
+    }
+}
+
+void FractalsFrame::closeEvent(QCloseEvent* event) {
+    // Every child window closes first, running its own unload handling.
+    workspace_->closeAllSubWindows();
+    for (QMdiSubWindow* sub : workspace_->subWindowList()) {
+        if (sub->isVisible()) {
+            event->ignore();
+            return;
+        }
+    }
+    MainFrameForm = nullptr;
+    UnloadToolBox();
+    CloseHelpWindow();
+    event->accept();
+}
+
+} // namespace vorlith

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QMainWindow>
+
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+
+namespace vorlith {
+
+// The frame window "Fractals": a multiple-document frame holding every fractal window, with the
+// File, Window and Help menus. Closing it closes every child window first and ends the program.
+class FractalsFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    FractalsFrame();
+    ~FractalsFrame() override;
+
+    // The frame's load handling: icon, showing it maximised, the tool box for no child window,
+    // and MainFrameForm.
+    void Load();
+
+    QMdiArea* Workspace() const { return workspace_; }
+    // The frame's active child window (the widget inside the active subwindow), or none.
+    QWidget* ActiveChild() const;
+    // Puts a new child window into the workspace and shows it.
+    QMdiSubWindow* AddChild(QWidget* child);
+
+    // The four arrangements, by their codes 0 to 3.
+    enum Arrangement { Cascade = 0, TileHorizontal = 1, TileVertical = 2, ArrangeIcons = 3 };
+    void Arrange(Arrangement arrangement);
+
+    // The frame that is running, or none.
+    static FractalsFrame* Instance();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenus();
+    void FillWindowMenu();
+    QList<QMdiSubWindow*> OpenSubWindows() const;
+    void TileInOneDirection(bool stacked);
+    void LineUpIcons();
+
+    QMdiArea* workspace_;
+    QMenu* windowMenu_ = nullptr;
+    QList<QAction*> windowListActions_;
+};
+
+} // namespace vorlith

@@ -1,0 +1,66 @@
+#include "ui/app/message_box.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "ui/app/shared_state.h"
+
+namespace vorlith {
+
+namespace {
+
+MessageHandler& Handler() {
+    static MessageHandler handler;
+    return handler;
+}
+
+QMessageBox::Icon IconFor(int flags) {
+    switch (flags & 0x70) {
+    case MessageFlags::Critical:
+        return QMessageBox::Critical;
+    case MessageFlags::Question:
+        return QMessageBox::Question;
+    case MessageFlags::Warning:
+        return QMessageBox::Warning;
+    case MessageFlags::Information:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+} // namespace
+
+void SetMessageHandler(MessageHandler handler) {
+    Handler() = std::move(handler);
+}
+
+int ShowMessage(const QString& text, int flags) {
+    if (Handler()) {
+        return Handler()(text, flags);
+    }
+    QWidget* parent = QApplication::activeWindow();
+    if (!parent) {
+        parent = MainFrameForm;
+    }
+    QMessageBox box(IconFor(flags), QString::fromStdString(AppInfo.Title), text,
+                    QMessageBox::NoButton, parent);
+    box.setObjectName("MessageBox");
+    if ((flags & 0x0F) == MessageFlags::YesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    box.setWindowModality(Qt::ApplicationModal);
+    const int answer = box.exec();
+    switch (answer) {
+    case QMessageBox::Yes:
+        return MessageResult::Yes;
+    case QMessageBox::No:
+        return MessageResult::No;
+    default:
+        return (flags & 0x0F) == MessageFlags::YesNo ? MessageResult::No : MessageResult::Ok;
+    }
+}
+
+} // namespace vorlith

@@ -1,0 +1,153 @@
+#include "ui/app/resources.h"
+
+#include <QBitmap>
+#include <QImage>
+#include <QPixmap>
+
+#include "core/escape/escape_pixel.h"
+
+namespace vorlith {
+
+namespace {
+
+// A triangle of triangles in a size x size square, one pixel wide at the apex in the top row
+// (column (size - 1) / 2) and size pixels wide along the bottom row. Cell c of row r belongs to
+// the figure when the binomial coefficient C(r, c) is odd, which makes the gaps; pixels beside
+// the triangle are outside it.
+enum class TrianglePart { Outside, Figure, Gap };
+
+TrianglePart SierpinskiPart(int x, int y, int size) {
+    const int left = (size - 1 - y) / 2;
+    const int c = x - left;
+    if (c < 0 || c > y) {
+        return TrianglePart::Outside;
+    }
+    return (c & y) == c ? TrianglePart::Figure : TrianglePart::Gap;
+}
+
+QImage TriangleImage(int size, QRgb figure, QRgb gap, QRgb outside) {
+    QImage image(size, size, QImage::Format_ARGB32);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            switch (SierpinskiPart(x, y, size)) {
+            case TrianglePart::Outside:
+                image.setPixel(x, y, outside);
+                break;
+            case TrianglePart::Figure:
+                image.setPixel(x, y, figure);
+                break;
+            case TrianglePart::Gap:
+                image.setPixel(x, y, gap);
+                break;
+            }
+        }
+    }
+    return image;
+}
+
+// The Mandelbrot set over [-2.1, 0.7] x [-1.4, 1.4], optionally turned on its side.
+bool InMandelbrot(int x, int y, int size, bool onSide) {
+    const int u = onSide ? y : x;
+    const int v = onSide ? size - 1 - x : y;
+    const WindowProperty view{MandelbrotSet, -2.1f, 0.7f, 1.4f, -1.4f};
+    return EscapeCount(view, u, v, size, size) == MaxEscapeCount;
+}
+
+QImage MandelbrotIconImage(int size) {
+    QImage image(size, size, QImage::Format_ARGB32);
+    const int corner = size / 4;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const int dx = std::min(x, size - 1 - x);
+            const int dy = std::min(y, size - 1 - y);
+            QRgb colour = qRgb(255, 255, 0);
+            if (dx + dy < corner) {
+                colour = qRgb(255, 0, 0);
+            }
+            if (InMandelbrot(x, y, size, false)) {
+                colour = qRgb(0, 0, 0);
+            }
+            image.setPixel(x, y, colour);
+        }
+    }
+    return image;
+}
+
+// A black silhouette with a white outline on a transparent ground.
+QImage OutlinedSilhouette(const QImage& shape) {
+    const int size = shape.width();
+    QImage cursor(size, size, QImage::Format_ARGB32);
+    cursor.fill(Qt::transparent);
+    auto on = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < size && y < size && qAlpha(shape.pixel(x, y)) != 0;
+    };
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            if (on(x, y)) {
+                cursor.setPixel(x, y, qRgb(0, 0, 0));
+            } else if (on(x - 1, y) || on(x + 1, y) || on(x, y - 1) || on(x, y + 1)) {
+                cursor.setPixel(x, y, qRgb(255, 255, 255));
+            }
+        }
+    }
+    return cursor;
+}
+
+QIcon MakeIcon(QImage (*draw)(int)) {
+    QIcon icon;
+    for (int size : {16, 32, 48}) {
+        icon.addPixmap(QPixmap::fromImage(draw(size)));
+    }
+    return icon;
+}
+
+QImage ApplicationIconImage(int size) {
+    return TriangleImage(size, qRgb(255, 255, 0), qRgb(0, 0, 255), qRgb(0, 0, 0));
+}
+
+} // namespace
+
+QIcon ResourceIcon(int number) {
+    switch (number) {
+    case 101: {
+        static const QIcon icon = MakeIcon(ApplicationIconImage);
+        return icon;
+    }
+    case 102: {
+        static const QIcon icon = MakeIcon(MandelbrotIconImage);
+        return icon;
+    }
+    default:
+        return {};
+    }
+}
+
+QCursor ResourceCursor(int number) {
+    constexpr int size = 32;
+    switch (number) {
+    case 101: {
+        // Black triangles with white gaps; the apex, the hot spot, is column 15 of row 0.
+        static const QCursor cursor(
+            QPixmap::fromImage(TriangleImage(size, qRgb(0, 0, 0), qRgb(255, 255, 255), 0)), 15, 0);
+        return cursor;
+    }
+    case 102: {
+        // The set lying on its side, its cusp towards the hot spot in the middle of the left edge.
+        QImage shape(size, size, QImage::Format_ARGB32);
+        shape.fill(Qt::transparent);
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                if (InMandelbrot(x, y, size, true)) {
+                    shape.setPixel(x, y, qRgb(0, 0, 0));
+                }
+            }
+        }
+        static const QCursor cursor(QPixmap::fromImage(OutlinedSilhouette(shape)), 0, 15);
+        return cursor;
+    }
+    default:
+        return {};
+    }
+}
+
+} // namespace vorlith

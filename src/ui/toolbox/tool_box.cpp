@@ -1,0 +1,190 @@
+#include "ui/toolbox/tool_box.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include "ui/app/fractals_frame.h"
+#include "ui/app/resources.h"
+#include "ui/app/shared_state.h"
+#include "ui/app/twips.h"
+#include "ui/app/window_helpers.h"
+
+namespace vorlith {
+
+namespace {
+
+QPointer<ToolBoxWindow> toolBox;
+
+constexpr int ClientWidthTwips = 1608;
+constexpr int ButtonWidthTwips = 1600;
+constexpr int ButtonHeightTwips = 360;
+constexpr int TopTwips = 1524;
+constexpr int RightMarginTwips = 450;
+
+// Loads the tool box if it is not loaded: its load handling sets the icon, makes the frame its
+// owner and puts it 450 twips from the right edge of the screen.
+ToolBoxWindow* LoadToolBox() {
+    if (!toolBox) {
+        toolBox = new ToolBoxWindow(FractalsFrame::Instance());
+    }
+    return toolBox;
+}
+
+QStringList EscapeCaptions() {
+    return {"Window Properties", "Refresh Window",  "Zoom Out",
+            "Save Picture",      "Save Properties", "Load Properties"};
+}
+
+QStringList NoWindowCaptions() {
+    return {"New Fractal", "Load Frames File"};
+}
+
+// The IFS captions offer the opposite of the window's state, which its caption tells.
+QStringList IfsCaptions(const QString& windowCaption) {
+    return {"New Frame",
+            "Refresh Window",
+            windowCaption.contains("RUN") ? "Stop" : "Run Fractal",
+            "Converge #1",
+            "Converge #2",
+            windowCaption.contains("Show Frame") ? "Hide Frame" : "Show Frame",
+            windowCaption.contains("Same Color") ? "Different Color" : "Same Color",
+            "Save Frames",
+            "Load Frames"};
+}
+
+} // namespace
+
+ToolBoxWindow::ToolBoxWindow(QWidget* frame)
+    : QWidget(frame, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint | Qt::WindowDoesNotAcceptFocus) {
+    setObjectName("ToolBox");
+    setWindowTitle("Tool Box");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowIcon(ResourceIcon(101));
+    // A fresh tool box has only button 0, without a caption, and no client height.
+    setFixedSize(Px(ClientWidthTwips), 0);
+    cmdToolBox_[0] = CreateButton(0);
+    PlaceAtRightEdge();
+}
+
+QPushButton* ToolBoxWindow::CreateButton(int index) {
+    auto* button = new QPushButton(this);
+    button->setObjectName(QString("cmdToolBox%1").arg(index));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setGeometry(PxRect(0, index * ButtonHeightTwips, ButtonWidthTwips, ButtonHeightTwips));
+    button->show();
+    return button;
+}
+
+void ToolBoxWindow::PlaceAtRightEdge() {
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen->geometry();
+    const int outerWidth = frameGeometry().width();
+    move(area.right() + 1 - Px(RightMarginTwips) - outerWidth, area.top() + Px(TopTwips));
+}
+
+void ToolBoxWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!placedAfterShow_) {
+        // The outer width is known only once the window has its frame.
+        placedAfterShow_ = true;
+        QTimer::singleShot(0, this, &ToolBoxWindow::PlaceAtRightEdge);
+    }
+}
+
+QList<QPushButton*> ToolBoxWindow::Buttons() const {
+    QList<QPushButton*> buttons;
+    for (QPushButton* button : cmdToolBox_) {
+        if (button) {
+            buttons.append(button);
+        }
+    }
+    return buttons;
+}
+
+QPushButton* ToolBoxWindow::Button(int index) const {
+    return index >= 0 && index < MaxButtons ? cmdToolBox_[static_cast<std::size_t>(index)]
+                                            : nullptr;
+}
+
+void ToolBoxWindow::Rebuild(const QStringList& captions) {
+    for (int index = 0; index < MaxButtons; ++index) {
+        QPushButton*& button = cmdToolBox_[static_cast<std::size_t>(index)];
+        if (!button) {
+            continue;
+        }
+        button->setText(QString());
+        if (index > 0) {
+            // The click that led here may still be on its way out of this button.
+            button->hide();
+            button->setParent(nullptr);
+            button->deleteLater();
+            button = nullptr;
+        }
+    }
+    const int count = static_cast<int>(std::min<qsizetype>(captions.size(), MaxButtons));
+    for (int i = 1; i <= count; ++i) {
+        QPushButton*& button = cmdToolBox_[static_cast<std::size_t>(i - 1)];
+        if (!button) {
+            button = CreateButton(i - 1);
+        }
+        button->setGeometry(
+            PxRect(0, (i - 1) * ButtonHeightTwips, ButtonWidthTwips, ButtonHeightTwips));
+        button->setText(captions[i - 1]);
+        ShowControl(button);
+    }
+    SetClientHeight(this, count * ButtonHeightTwips);
+}
+
+void FillToolBoxButtons(QWidget* /*form*/, int kind, const QStringList& captions) {
+    ActiveWindowKind = static_cast<std::int16_t>(kind);
+    FractalsFrame* frame = FractalsFrame::Instance();
+    ActiveChildForm = frame ? frame->ActiveChild() : nullptr;
+    if (toolBox) {
+        toolBox->Rebuild(captions);
+    }
+}
+
+void SetToolBoxLayout(QWidget* form, int kind) {
+    ToolBoxWindow* box = LoadToolBox();
+    QStringList captions;
+    QString windowCaption;
+    if (kind == 1 || kind == 2) {
+        captions = EscapeCaptions();
+    } else if (kind < 3) {
+        captions = NoWindowCaptions();
+    } else {
+        windowCaption = form ? form->windowTitle() : QString();
+        captions = IfsCaptions(windowCaption);
+    }
+    FillToolBoxButtons(form, kind, captions);
+    if (kind >= 3) {
+        // While the window runs only Stop and Save Frames can be used.
+        const bool running = windowCaption.contains("RUN");
+        for (int number : {1, 2, 4, 5, 6, 7, 9}) {
+            box->Button(number - 1)->setEnabled(!running);
+        }
+    }
+    box->show();
+}
+
+void ShowToolBox() {
+    LoadToolBox()->show();
+}
+
+void UnloadToolBox() {
+    if (toolBox) {
+        toolBox->close();
+        delete toolBox;
+    }
+}
+
+ToolBoxWindow* LoadedToolBox() {
+    return toolBox;
+}
+
+} // namespace vorlith
