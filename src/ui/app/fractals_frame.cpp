@@ -12,6 +12,7 @@
 #include "ui/app/resources.h"
 #include "ui/app/shared_state.h"
 #include "ui/app/twips.h"
+#include "ui/toolbox/command_window.h"
 #include "ui/toolbox/tool_box.h"
 
 namespace vorlith {
@@ -35,6 +36,13 @@ FractalsFrame::FractalsFrame() : workspace_(new QMdiArea(this)) {
     // The standard workspace background of a multiple-document frame.
     workspace_->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(workspace_);
+    // A child window's activation handling runs when it becomes the active child. Leaving the
+    // frame for another top-level window activates nothing.
+    connect(workspace_, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
+        if (auto* child = sub ? qobject_cast<CommandWindow*>(sub->widget()) : nullptr) {
+            child->Activated();
+        }
+    });
     BuildMenus();
     // The restored size and place: a client area of 9456 x 6756 twips at 72, 648.
     setGeometry(PxRect(72, 648, 9456, 6756));
@@ -54,7 +62,9 @@ void FractalsFrame::Load() {
 }
 
 QWidget* FractalsFrame::ActiveChild() const {
-    QMdiSubWindow* active = workspace_->activeSubWindow();
+    // The current subwindow stays current while another top-level window, the tool box say,
+    // is the active window.
+    QMdiSubWindow* active = workspace_->currentSubWindow();
     return active ? active->widget() : nullptr;
 }
 

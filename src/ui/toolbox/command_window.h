@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include "ui/app/persistent_image.h"
+
+namespace vorlith {
+
+// What every child window of the frame shares: the mailbox through which the tool box, the
+// menus and the catalogue hand it command words, and the picture it keeps of itself.
+//
+// Posting a word sets the tag and starts the one-shot command timer `Timer2`; on its tick the
+// window stops the timer and runs the word in its own context. A second post before the tick
+// replaces the first word. Nothing outside a child window calls into it directly.
+class CommandWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit CommandWindow(QWidget* parent = nullptr);
+
+    const QString& Tag() const { return tag_; }
+    void SetTag(const QString& word) { tag_ = word; }
+    // The command timer: 1 ms, single-shot, named "Timer2".
+    QTimer* Timer2() { return &timer2_; }
+    bool CommandWaiting() const { return timer2_.isActive(); }
+
+    // Leaves a word in the mailbox and starts the command timer; returns at once.
+    void Post(const QString& word);
+    // The command timer's tick: stops the timer, then runs the window's own command handling.
+    // Long work inside a command calls this itself when it finds the timer running.
+    void RunCommandTick();
+
+    // The window's activation handling, run when the frame activates it.
+    virtual void Activated() = 0;
+
+    PersistentImage& Picture() { return picture_; }
+    const PersistentImage& Picture() const { return picture_; }
+
+protected:
+    // The command handling of the window; the timer has already been stopped.
+    virtual void CommandTick() = 0;
+    // The window's own unload handling, run when it closes.
+    virtual void Unload() = 0;
+
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QString tag_;
+    QTimer timer2_;
+    PersistentImage picture_;
+};
+
+// Posts a word to a child window, if it is one of the program's command windows.
+void PostCommand(QWidget* window, const QString& word);
+
+} // namespace vorlith
