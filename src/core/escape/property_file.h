@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "core/escape/window_property.h"
+#include "core/storage/app_information.h"
+#include "core/storage/storage_ui.h"
+
+namespace vorlith {
+
+// Window-properties files (.FPR): the four edges of an escape-time window's view, in the section
+// "Window Property" under the keys "Left", "Right", "Top" and "Bottom". The fractal type is not
+// stored, so a file saved from either escape-time fractal loads into both.
+inline constexpr std::string_view WindowPropertyFileId = "Mandelbrot Window Property";
+inline constexpr std::string_view WindowPropertySection = "Window Property";
+
+struct WindowEdges {
+    float Left = 0.0f;
+    float Right = 0.0f;
+    float Top = 0.0f;
+    float Bottom = 0.0f;
+
+    friend bool operator==(const WindowEdges&, const WindowEdges&) = default;
+};
+
+// Saves the property's edges; true when the file was saved (a failure has shown its message).
+bool SaveWindowPropertyFile(const std::filesystem::path& file, const WindowProperty& property,
+                            StorageUi& ui, const AppInformation& appInfo);
+
+// The four edges of the file, each its text's leading number rounded to a single; none when the
+// file could not be read or any edge is missing (the failure has shown its message).
+std::optional<WindowEdges> LoadWindowPropertyFile(const std::filesystem::path& file, StorageUi& ui,
+                                                  const AppInformation& appInfo);
+
+} // namespace vorlith

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+#include "core/storage/app_information.h"
+#include "core/storage/storage_ui.h"
+
+namespace vorlith {
+
+// The fixed last key of every identity section.
+inline constexpr std::string_view ValidationText = "Vorlith#Files";
+
+// The results of VerifyIdentityHeader.
+inline constexpr std::int16_t IdentityHeaderPassed = 0;
+inline constexpr std::int16_t IdentityHeaderFileMissing = -2;
+inline constexpr std::int16_t IdentityHeaderCorrupt = -3;
+
+// Starts the plain profile file afresh with the identity section: in the section (the program's
+// title) the keys AppID, AppName, AppVersion (the version through "0.0##"), AppAuthor,
+// AppDisclaimer, FileID (the kind of file) and Validation, in this order. True when all seven
+// were written.
+bool WriteIdentityHeader(const std::filesystem::path& file, std::string_view section,
+                         std::string_view validation, std::string_view kind,
+                         const AppInformation& appInfo);
+
+// Checks the identity section of the stored (scrambled) data file through a plain copy,
+// "VALIDATE.TMP" in the temporary directory, which is removed again. Returns 0 when every key
+// passed; IdentityHeaderFileMissing when no ordinary file of the name exists (missing, a
+// directory, or hidden: its name begins with "."); IdentityHeaderCorrupt when the copy failed or
+// a key did not pass. Shows its own message for both failures.
+std::int16_t VerifyIdentityHeader(const std::filesystem::path& file, std::string_view validation,
+                                  std::string_view section, std::string_view kind,
+                                  const AppInformation& appInfo, StorageUi& ui);
+
+} // namespace vorlith

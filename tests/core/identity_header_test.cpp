@@ -1,0 +1,156 @@
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/storage/identity_header.h"
+#include "core/storage/scrambler.h"
+#include "storage_test_support.h"
+
+namespace vorlith {
+namespace {
+
+using test::ReadBytes;
+using test::RecordingUi;
+using test::ScratchDirectory;
+using test::WriteBytes;
+
+constexpr const char* Kind = "Mandelbrot Window Property";
+
+// The section line, then the key lines in reverse order.
+std::string Reversed(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find("\r\n", start) + 2;
+        lines.push_back(text.substr(start, end - start));
+        start = end;
+    }
+    std::string reversed = lines.front();
+    for (std::size_t i = lines.size() - 1; i > 0; --i) {
+        reversed += lines[i];
+    }
+    return reversed;
+}
+
+class IdentityHeader : public ::testing::Test {
+protected:
+    // A plain identity section with the given keys replaced or, when the value is none, left out.
+    std::string HeaderText(
+        const std::vector<std::pair<std::string, std::optional<std::string>>>& changes = {}) {
+        std::vector<std::pair<std::string, std::optional<std::string>>> keys = {
+            {"AppID", info.AppID},
+            {"AppName", info.Title},
+            {"AppVersion", "1.0"},
+            {"AppAuthor", info.Author},
+            {"AppDisclaimer", info.Disclaimer},
+            {"FileID", Kind},
+            {"Validation", std::string(ValidationText)}};
+        for (const auto& [key, value] : changes) {
+            for (auto& entry : keys) {
+                if (entry.first == key) {
+                    entry.second = value;
+                }
+            }
+        }
+        std::string text = "[Vorlith]\r\n";
+        for (const auto& [key, value] : keys) {
+            if (value) {
+                text += key + "=" + *value + "\r\n";
+            }
+        }
+        return text;
+    }
+
+    // Stores the plain text as a data file and checks it.
+    std::int16_t VerifyStored(const std::string& plainText) {
+        WriteBytes(scratch / "plain", plainText);
+        EXPECT_FALSE(WriteScrambledFile(scratch / "plain", file, ui));
+        ui.log.clear();
+        return Verify(file);
+    }
+
+    std::int16_t Verify(const std::filesystem::path& path) {
+        return VerifyIdentityHeader(path, ValidationText, info.Title, Kind, info, ui);
+    }
+
+    std::string Corrupt(const std::filesystem::path& path) const {
+        return "message 16 " + path.string() + " is corrupt. You may have to run setup again.";
+    }
+
+    ScratchDirectory scratch;
+    RecordingUi ui{scratch.Path()};
+    AppInformation info = test::TestAppInformation();
+    std::filesystem::path file = scratch / "data.fpr";
+};
+
+TEST_F(IdentityHeader, WritesTheSevenKeysIntoAFreshFile) {
+    WriteBytes(file, "[Old]\r\nx=1\r\n");
+    info.Version = 1.25f;
+    WriteIdentityHeader(file, info.Title, ValidationText, "Frames Save File", info);
+    EXPECT_EQ(ReadBytes(file), "[Vorlith]\r\nAppID=3630VORLITH\r\nAppName=Vorlith\r\n"
+                               "AppVersion=1.25\r\nAppAuthor=Mira Talvenen\r\nAppDisclaimer=" +
+                                   info.Disclaimer +
+                                   "\r\nFileID=Frames Save File\r\nValidation=Vorlith#Files\r\n");
+    EXPECT_EQ(ValidationText.size(), 13u);
+}
+
+TEST_F(IdentityHeader, ChecksEveryKey) {
+    struct Case {
+        const char* name;
+        std::string plainText;
+        std::int16_t expected;
+    };
+    const Case cases[] = {
+        {"as written", HeaderText(), 0},
+        {"keys in another order", Reversed(HeaderText()), 0},
+        {"the first of twin sections", "[vorlith]\r\nAppID=3630VORLITH\r\n" + HeaderText(), -3},
+        {"version 1.5", HeaderText({{"AppVersion", "1.5"}}), 0},
+        {"version 1.9 and more", HeaderText({{"AppVersion", " 1.9 beta"}}), 0},
+        {"no version key", HeaderText({{"AppVersion", std::nullopt}}), 0},
+        {"version 2.0", HeaderText({{"AppVersion", "2.0"}}), -3},
+        {"a version that is 2 as a single", HeaderText({{"AppVersion", "1.99999999"}}), -3},
+        {"other kind", HeaderText({{"FileID", "Frames Save File"}}), -3},
+        {"other validation", HeaderText({{"Validation", "vorlith#files"}}), -3},
+        {"no validation", HeaderText({{"Validation", std::nullopt}}), -3},
+        {"other program", HeaderText({{"AppID", "3630OTHER"}}), -3},
+        {"other title", HeaderText({{"AppName", "vorlith"}}), -3},
+        {"other author", HeaderText({{"AppAuthor", "Someone Else"}}), -3},
+        {"other disclaimer", HeaderText({{"AppDisclaimer", "None."}}), -3},
+        {"section of another name", "[Other]" + HeaderText().substr(9), -3},
+        {"empty file", "", -3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(VerifyStored(c.plainText), c.expected);
+        EXPECT_EQ(ui.Messages(),
+                  c.expected == 0 ? std::vector<std::string>{} : std::vector{Corrupt(file)});
+        EXPECT_EQ(scratch.Names(), (std::vector<std::string>{"data.fpr", "plain"}));
+    }
+}
+
+TEST_F(IdentityHeader, APlainFileIsCorrupt) {
+    WriteBytes(file, HeaderText());
+    EXPECT_EQ(Verify(file), -3);
+    EXPECT_EQ(ui.Messages(), std::vector{Corrupt(file)});
+}
+
+TEST_F(IdentityHeader, NoOrdinaryFileIsMissing) {
+    WriteBytes(scratch / ".hidden.fpr", "");
+    std::filesystem::create_directory(scratch / "folder.fpr");
+    WriteBytes(scratch / "VALIDATE.TMP", "left over");
+    for (const std::filesystem::path& path :
+         {scratch / "missing.fpr", scratch / "folder.fpr", scratch / ".hidden.fpr"}) {
+        SCOPED_TRACE(path.string());
+        ui.log.clear();
+        EXPECT_EQ(Verify(path), -2);
+        EXPECT_EQ(ui.log, std::vector<std::string>{"message 16 Unable to find " + path.string() +
+                                                   ". You may have to re-run the Setup program."});
+    }
+    EXPECT_EQ(scratch.Names(), (std::vector<std::string>{".hidden.fpr", "folder.fpr"}));
+}
+
+} // namespace
+} // namespace vorlith
