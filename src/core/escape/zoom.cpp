@@ -1,0 +1,47 @@
+#include "core/escape/zoom.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorlith {
+
+std::optional<WindowProperty> ZoomIn(const WindowProperty& property, int anchorX, int anchorY,
+                                     int cornerX, int cornerY, int width, int height) {
+    const float span = property.Right - property.Left;
+    const float kx = span / static_cast<float>(width);
+    const float left = property.Left + static_cast<float>(std::min(anchorX, cornerX)) * kx;
+    const float right = property.Left + static_cast<float>(std::max(anchorX, cornerX)) * kx;
+
+    const double top = property.Top;
+    const double ky = (top - static_cast<double>(property.Bottom)) / height;
+    const double newTop = top - std::min(anchorY, cornerY) * ky;
+    const double newBottom = top - std::max(anchorY, cornerY) * ky;
+
+    WindowProperty zoomed = property;
+    zoomed.Left = left;
+    zoomed.Right = right;
+    zoomed.Top = static_cast<float>(newTop);
+    zoomed.Bottom = static_cast<float>(newBottom);
+    const bool finite = std::isfinite(kx) && std::isfinite(ky) && std::isfinite(zoomed.Left) &&
+                        std::isfinite(zoomed.Right) && std::isfinite(zoomed.Top) &&
+                        std::isfinite(zoomed.Bottom);
+    if (!finite) {
+        return std::nullopt;
+    }
+    return zoomed;
+}
+
+WindowProperty ZoomOut(const WindowProperty& property) {
+    const double left = property.Left;
+    const double right = property.Right;
+    const double top = property.Top;
+    const double bottom = property.Bottom;
+    WindowProperty widened = property;
+    widened.Left = static_cast<float>((3.0 * left - right) / 2.0);
+    widened.Right = static_cast<float>((3.0 * right - left) / 2.0);
+    widened.Top = static_cast<float>((3.0 * top - bottom) / 2.0);
+    widened.Bottom = static_cast<float>((3.0 * bottom - top) / 2.0);
+    return widened;
+}
+
+} // namespace vorlith

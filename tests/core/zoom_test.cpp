@@ -1,0 +1,72 @@
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "core/escape/zoom.h"
+
+namespace vorlith {
+namespace {
+
+WindowProperty MandelbrotDefaults() {
+    WindowProperty property{MandelbrotSet, 0, 0, 0, 0};
+    SetDefaultEdges(property);
+    return property;
+}
+
+TEST(ZoomOut, DoublesTheViewAboutItsCentre) {
+    const WindowProperty widened = ZoomOut(MandelbrotDefaults());
+    EXPECT_EQ(widened.Left, -3.1666667f);
+    EXPECT_EQ(widened.Right, 2.1666667f);
+    EXPECT_EQ(widened.Top, 1.9166666f);
+    EXPECT_EQ(widened.Bottom, -1.9166666f);
+    EXPECT_EQ(widened.FractalType, MandelbrotSet);
+}
+
+TEST(ZoomIn, EdgesOfTheDraggedRectangle) {
+    const WindowProperty view{CosineFractal, -2.0f, 2.0f, 2.0f, -2.0f};
+    const auto zoomed = ZoomIn(view, 100, 50, 300, 150, 400, 400);
+    ASSERT_TRUE(zoomed);
+    EXPECT_EQ(*zoomed, (WindowProperty{CosineFractal, -1.0f, 1.0f, 1.5f, 0.5f}));
+}
+
+TEST(ZoomIn, DragDirectionDoesNotMatter) {
+    const WindowProperty view = MandelbrotDefaults();
+    const auto forward = ZoomIn(view, 37, 21, 211, 190, 640, 480);
+    const auto backward = ZoomIn(view, 211, 190, 37, 21, 640, 480);
+    const auto across = ZoomIn(view, 37, 190, 211, 21, 640, 480);
+    ASSERT_TRUE(forward && backward && across);
+    EXPECT_EQ(*forward, *backward);
+    EXPECT_EQ(*forward, *across);
+}
+
+TEST(ZoomIn, PrecisionOfEachAxis) {
+    // Horizontal edges in single arithmetic, vertical ones in double stored as single.
+    const WindowProperty view = MandelbrotDefaults();
+    const auto zoomed = ZoomIn(view, 3, 7, 500, 301, 641, 479);
+    ASSERT_TRUE(zoomed);
+    const float kx = (view.Right - view.Left) / 641.0f;
+    EXPECT_EQ(zoomed->Left, view.Left + 3.0f * kx);
+    EXPECT_EQ(zoomed->Right, view.Left + 500.0f * kx);
+    const double ky = (static_cast<double>(view.Top) - view.Bottom) / 479;
+    EXPECT_EQ(zoomed->Top, static_cast<float>(view.Top - 7 * ky));
+    EXPECT_EQ(zoomed->Bottom, static_cast<float>(view.Top - 301 * ky));
+}
+
+TEST(ZoomIn, RectangleBeyondTheClientAreaWidensThatSide) {
+    const WindowProperty view{CosineFractal, -2.0f, 2.0f, 2.0f, -2.0f};
+    const auto zoomed = ZoomIn(view, -100, -100, 500, 500, 400, 400);
+    ASSERT_TRUE(zoomed);
+    EXPECT_LT(zoomed->Left, view.Left);
+    EXPECT_GT(zoomed->Right, view.Right);
+    EXPECT_GT(zoomed->Top, view.Top);
+    EXPECT_LT(zoomed->Bottom, view.Bottom);
+}
+
+TEST(ZoomIn, OverflowGivesNothing) {
+    const float big = std::numeric_limits<float>::max();
+    const WindowProperty view{MandelbrotSet, -big, big, 1.0f, -1.0f};
+    EXPECT_FALSE(ZoomIn(view, 0, 0, 10, 10, 20, 20));
+}
+
+} // namespace
+} // namespace vorlith
