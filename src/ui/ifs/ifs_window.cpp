@@ -1,0 +1,196 @@
+#include "ui/ifs/ifs_window.h"
+
+#include <limits>
+
+#include <QResizeEvent>
+
+#include "ui/app/resources.h"
+#include "ui/app/shared_state.h"
+#include "ui/app/twips.h"
+#include "ui/ifs/frame_drawing.h"
+#include "ui/toolbox/tool_box.h"
+
+namespace vorlith {
+
+namespace {
+
+constexpr Colour Black = Rgb(0, 0, 0);
+constexpr Colour Silver = Rgb(192, 192, 192);
+
+// The unit square, the whole picture in frame coordinates.
+constexpr FramePoint UnitSquareLow{0.0f, 0.0f};
+constexpr FramePoint UnitSquareHigh{1.0f, 1.0f};
+
+// A command word that names its command by its first ten characters, whatever follows.
+bool StartsCommand(const QString& tag, const char* word) {
+    return tag.left(10) == QLatin1String(word);
+}
+
+} // namespace
+
+IfsWindow::IfsWindow() {
+    setObjectName("frmIterFrac");
+    setWindowTitle("(Iterated Fractals)");
+    // The design size; the background is the black of the picture the window shows.
+    resize(PxSize(6516, 6072));
+    Post("Startup");
+}
+
+void IfsWindow::Load() {
+    setWindowIcon(ResourceIcon(101));
+    const int* chosen = ChosenIndex();
+    const bool fits = chosen && *chosen >= std::numeric_limits<std::int16_t>::min() &&
+                      *chosen <= std::numeric_limits<std::int16_t>::max();
+    if (fits) {
+        fractalIndex_ = static_cast<std::int16_t>(*chosen);
+    }
+    if (!fits || fractalIndex_ < 1) {
+        refused_ = true;
+        ChosenFractal = 0;
+        close();
+        return;
+    }
+    mode_ = IfsMode::Edit;
+    SetCaption();
+}
+
+void IfsWindow::SetCaption() {
+    // The catalogue opens these windows only for its own entries; any other index has no name.
+    const bool named = fractalIndex_ >= 1 && fractalIndex_ < static_cast<int>(FractalNames.size());
+    QString caption = named ? FractalNames[static_cast<std::size_t>(fractalIndex_)] : QString();
+    switch (mode_) {
+    case IfsMode::Run:
+        caption += " - [RUN]";
+        break;
+    case IfsMode::Edit:
+        caption += " - [EDIT]";
+        break;
+    case IfsMode::Normal:
+        caption += " - [NORMAL]";
+        break;
+    }
+    caption += " - ";
+    caption += showFrames_ ? "Show Frame" : "Hide Frame";
+    caption += ", ";
+    caption += sameColorMode_ ? "Same Color" : "Different Color";
+    // A subwindow of the workspace shows the title of the widget it holds.
+    setWindowTitle(caption);
+}
+
+void IfsWindow::NewFrame() {
+    frames_.NewFrame();
+    RedrawFrames();
+}
+
+void IfsWindow::DeleteFrame(int number) {
+    frames_.DeleteFrame(number);
+    RedrawFrames();
+}
+
+void IfsWindow::RedrawFrames() {
+    PersistentImage& picture = Picture();
+    if (mode_ != IfsMode::Run) {
+        picture.Clear(Black);
+        update();
+    }
+    // The unit square is drawn as an outline and the arrow heads are filled in their own colour,
+    // so no fill style needs to be kept between drawings.
+    if (mode_ == IfsMode::Run && !showFrames_) {
+        return;
+    }
+    if (std::optional<WindowMapping> mapping = MakeWindowMapping(width(), height())) {
+        mapping_ = mapping;
+    } else {
+        return;
+    }
+    const WindowMapping& map = *mapping_;
+
+    picture.SetPenStyle(PersistentImage::PenStyle::Solid);
+    FrameRectangle(picture, map, UnitSquareLow, UnitSquareHigh, Silver);
+
+    for (int number = 1; number <= frames_.Count(); ++number) {
+        const IfsFrame& frame = frames_.Frame(number);
+        const Colour colour = sameColorMode_ ? SameColorValue : frame.Color;
+        // The sides that meet at Point1 are solid, those that meet at Point2 dotted.
+        DrawVector(picture, map, frame.Vertex, frame.Point1, colour);
+        picture.SetPenStyle(PersistentImage::PenStyle::Dotted);
+        DrawVector(picture, map, frame.Vertex, frame.Point2, colour);
+        FrameLine(picture, map, frame.Point2, frame.Point2 + Vector1(frame), colour);
+        picture.SetPenStyle(PersistentImage::PenStyle::Solid);
+        FrameLine(picture, map, frame.Point1, frame.Point1 + Vector2(frame), colour);
+    }
+    update();
+}
+
+// The commands below do nothing yet in this version.
+void IfsWindow::RunFractal() {}
+void IfsWindow::Converge1() {}
+void IfsWindow::Converge2() {}
+void IfsWindow::SaveFrames() {}
+void IfsWindow::LoadFrames() {}
+
+void IfsWindow::Activated() {
+    SetToolBoxLayout(this, fractalIndex_);
+}
+
+void IfsWindow::CommandTick() {
+    const QString word = Tag();
+    if (word == "Startup") {
+        // The first tick of a window that its opener handed no command.
+        ChosenFractal = 0;
+        return;
+    }
+    if (word == "RunFractal") {
+        // The run keeps the caption and the tool box up to date itself.
+        RunFractal();
+        return;
+    }
+    if (word == "NewFrame") {
+        NewFrame();
+    } else if (word == "Refresh") {
+        RedrawFrames();
+    } else if (word == "Stop") {
+        mode_ = IfsMode::Edit;
+    } else if (word == "HFrame") {
+        showFrames_ = false;
+        RedrawFrames();
+    } else if (word == "SFrame") {
+        showFrames_ = true;
+        RedrawFrames();
+    } else if (word == "SameColor") {
+        sameColorMode_ = true;
+        RedrawFrames();
+    } else if (word == "DifColor") {
+        sameColorMode_ = false;
+        RedrawFrames();
+    } else if (word == "Converge1") {
+        Converge1();
+    } else if (word == "Converge2") {
+        Converge2();
+    }
+    // A command may go back to the event loop, where a new word can replace the tag: each of
+    // the two tests below reads the tag as it stands then.
+    if (StartsCommand(Tag(), "SaveFrames")) {
+        SaveFrames();
+    }
+    if (StartsCommand(Tag(), "LoadFrames")) {
+        LoadFrames();
+    }
+    SetCaption();
+    Activated();
+    SetTag(QString());
+}
+
+void IfsWindow::Unload() {
+    mode_ = IfsMode::Normal;
+    SetToolBoxLayout(nullptr, 0);
+}
+
+void IfsWindow::resizeEvent(QResizeEvent* event) {
+    CommandWindow::resizeEvent(event);
+    Picture().Resize(event->size());
+    mode_ = IfsMode::Edit;
+    RedrawFrames();
+}
+
+} // namespace vorlith

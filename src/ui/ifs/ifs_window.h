@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "core/ifs/frame_list.h"
+#include "core/ifs/window_mapping.h"
+#include "ui/toolbox/command_window.h"
+
+class QResizeEvent;
+
+namespace vorlith {
+
+// The mode of an IFS window. Normal: the window is closing, and a run in progress stops at
+// once. Run: the fractal is being drawn. Edit: the frames are shown and can be edited.
+enum class IfsMode : std::int16_t { Normal = 1, Run = 2, Edit = 3 };
+
+// frmIterFrac: a child window showing one iterated-function-system fractal, defined by its list
+// of frames. It draws the frames over the unit square that stands for the whole picture and
+// carries out the commands the tool box and the catalogue hand it.
+//
+// Its caption tells the tool box the window's state: "RUN" while the fractal runs, "Show Frame"
+// while frames are drawn over a running picture and "Same Color" while every frame is drawn in
+// the one shared colour. Every change of mode or option therefore ends with SetCaption and the
+// activation handling, which lays the tool box out again.
+class IfsWindow : public CommandWindow {
+    Q_OBJECT
+public:
+    // The window as created: caption "(Iterated Fractals)", no frames, tag "Startup" with the
+    // command timer started.
+    IfsWindow();
+
+    // The opening steps: the icon, then the catalogue index from ChosenFractal. When that holds
+    // no whole number that fits 16 bits, or one below 1, the window refuses to open: it sets
+    // ChosenFractal to 0 and closes itself. Otherwise it enters Edit mode and sets its caption.
+    void Load();
+    bool Refused() const { return refused_; }
+
+    // Rebuilds the caption from the fractal's name, the mode and the two drawing options.
+    void SetCaption();
+
+    // Appends the default frame and redraws; a frame beyond the list's limit is refused.
+    void NewFrame();
+    // Removes frame `number`, the later frames moving down by one, and redraws. A number that
+    // names no frame removes nothing, and the window is redrawn all the same.
+    void DeleteFrame(int number);
+    // Clears the picture to black unless the fractal runs, computes the window mapping from the
+    // client size and draws the unit square and every frame. While the fractal runs with frames
+    // hidden it leaves the picture and the mapping untouched.
+    void RedrawFrames();
+
+    void RunFractal();
+    void Converge1();
+    void Converge2();
+    void SaveFrames();
+    void LoadFrames();
+
+    // Lays the tool box out for this window.
+    void Activated() override;
+
+    const FrameList& Frames() const { return frames_; }
+    FrameList& Frames() { return frames_; }
+    int FrameCount() const { return frames_.Count(); }
+    std::int16_t FractalIndex() const { return fractalIndex_; }
+    IfsMode Mode() const { return mode_; }
+    // Sets the mode alone: nothing is redrawn and the caption stays as it is.
+    void SetMode(IfsMode mode) { mode_ = mode; }
+    bool ShowFrames() const { return showFrames_; }
+    bool SameColorMode() const { return sameColorMode_; }
+    // The mapping of the last redraw that could compute one; none before the first.
+    const std::optional<WindowMapping>& Mapping() const { return mapping_; }
+    // Pixels in one unit of frame coordinates, under that mapping (0 while there is none).
+    int UnitPixels() const { return mapping_ ? mapping_->UnitPixels : 0; }
+
+protected:
+    void CommandTick() override;
+    void Unload() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    FrameList frames_;
+    std::int16_t fractalIndex_ = 0;
+    IfsMode mode_ = IfsMode::Normal;
+    bool showFrames_ = false;
+    bool sameColorMode_ = false;
+    bool refused_ = false;
+    // Kept from one redraw to the next: a client area with a side of 0 pixels has no mapping,
+    // and the window goes on with the one it had.
+    std::optional<WindowMapping> mapping_;
+    // A drag in progress: kind 0 none, 1 frame dragFrame_ moved by its Vertex, 2 its point
+    // dragPoint_ (1 Point1, 2 Point2) moved on its own.
+    std::int16_t dragKind_ = 0;
+    std::int16_t dragFrame_ = 0;
+    std::int16_t dragPoint_ = 0;
+};
+
+} // namespace vorlith
