@@ -15,6 +15,10 @@ struct AppInformation {
     std::string AppID;
 };
 
+// This program's information: the values every data file it writes carries in its identity
+// section, and that it expects of every data file it reads.
+AppInformation ProgramInformation();
+
 // "Version " and the version through the "0.0##" pattern: "Version 1.0".
 std::string VersionText(const AppInformation& info);
 // The notice, "By " and the author's name.
