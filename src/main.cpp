@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "ui/app/startup.h"
+#include "ui/app/storage_adapter.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     const int status = QApplication::exec();
+    vorlith::RemoveProgramTemporaryDirectory();
     vorlith::ReleaseInstanceLock();
     return status;
 }

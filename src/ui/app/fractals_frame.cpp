@@ -12,6 +12,7 @@
 #include "ui/app/resources.h"
 #include "ui/app/shared_state.h"
 #include "ui/app/twips.h"
+#include "ui/toolbox/command_routing.h"
 #include "ui/toolbox/command_window.h"
 #include "ui/toolbox/tool_box.h"
 
@@ -77,9 +78,11 @@ QMdiSubWindow* FractalsFrame::AddChild(QWidget* child) {
 void FractalsFrame::BuildMenus() {
     QMenu* file = menuBar()->addMenu("&File");
     file->setObjectName("mnuFile");
-    QAction* fractals = file->addAction("&Fractals...", QKeySequence("Ctrl+F"));
+    QAction* fractals =
+        file->addAction("&Fractals...", QKeySequence("Ctrl+F"), [] { ChooseAndOpenFractal(); });
     fractals->setObjectName("mnuFileFractals");
-    QAction* openFrames = file->addAction("&Open Frames File...", QKeySequence("Ctrl+O"));
+    QAction* openFrames = file->addAction("&Open Frames File...", QKeySequence("Ctrl+O"),
+                                          [] { OpenFramesFileWindow(); });
     openFrames->setObjectName("mnuFileOpenFra");
     file->addSeparator()->setObjectName("mnuFileSep1");
     QAction* exit = file->addAction("&Exit", [this] { close(); });

@@ -30,6 +30,8 @@ public:
 
     QSize Size() const { return image_.size(); }
     const QImage& Image() const { return image_; }
+    // Direct access to the pixels, for code that fills whole areas at once.
+    QImage& Pixels() { return image_; }
     Colour PixelAt(int x, int y) const;
 
     void SetPenColour(Colour colour) { penColour_ = colour; }

@@ -21,14 +21,7 @@ Palette EscapePalette;
 Colour SameColorValue = 0;
 
 void InitAppInfo() {
-    AppInfo.Title = "Vorlith";
-    AppInfo.Version = 1.0f;
-    AppInfo.Author = "Mira Talvenen";
-    AppInfo.Notice = "Copyright (C) 2026.  ";
-    AppInfo.Disclaimer =
-        "This program is provided as is, without warranty of any kind. Its author accepts no "
-        "responsibility for damage of any kind caused by its use.";
-    AppInfo.AppID = "3630VORLITH";
+    AppInfo = ProgramInformation();
 }
 
 } // namespace vorlith

@@ -15,6 +15,7 @@
 #include "ui/app/help_window.h"
 #include "ui/app/message_box.h"
 #include "ui/app/shared_state.h"
+#include "ui/app/storage_adapter.h"
 #include "ui/catalogue/catalogue.h"
 
 namespace vorlith {
@@ -82,6 +83,7 @@ bool Main(const StartupOptions& options) {
     font.setPointSizeF(8.0);
     QApplication::setFont(font);
 
+    ProgramTemporaryDirectory();
     QuietMode = 1;
     auto* splash = new AboutForm();
     splash->Load();

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPointer>
 
@@ -37,18 +38,27 @@ void CommandWindow::closeEvent(QCloseEvent* event) {
     Unload();
     picture_.Release();
     event->accept();
-    // A closed window's object stays in the program's window lists; it leaves the workspace
-    // once the subwindow around it has finished closing, and is kept by the frame from then on.
+    // A closed window's object stays in the program's window lists: its subwindow must not take
+    // it along when it goes. Once the subwindow has finished closing, the window leaves the
+    // workspace and is kept by the frame from then on.
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub) {
+        return;
+    }
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
     QPointer<CommandWindow> self(this);
-    QTimer::singleShot(0, [self] {
+    QPointer<QMdiSubWindow> closedSub(sub);
+    QTimer::singleShot(0, [self, closedSub] {
         FractalsFrame* frame = FractalsFrame::Instance();
-        if (!self || !frame) {
+        if (!self || !closedSub || !frame || self->parentWidget() != closedSub) {
             return;
         }
-        frame->Workspace()->removeSubWindow(self);
+        closedSub->setWidget(nullptr);
         self->hide();
         self->setParent(frame, Qt::Widget);
         self->hide();
+        frame->Workspace()->removeSubWindow(closedSub);
+        delete closedSub.data();
     });
 }
 

@@ -11,6 +11,7 @@
 #include "ui/app/shared_state.h"
 #include "ui/app/twips.h"
 #include "ui/app/window_helpers.h"
+#include "ui/toolbox/command_routing.h"
 
 namespace vorlith {
 
@@ -76,6 +77,12 @@ QPushButton* ToolBoxWindow::CreateButton(int index) {
     button->setObjectName(QString("cmdToolBox%1").arg(index));
     button->setFocusPolicy(Qt::NoFocus);
     button->setGeometry(PxRect(0, index * ButtonHeightTwips, ButtonWidthTwips, ButtonHeightTwips));
+    connect(button, &QPushButton::clicked, this, [button] {
+        // The routing may rebuild the tool box or open a modal dialog: let the click finish
+        // first, then hand its caption on.
+        const QString caption = button->text();
+        QTimer::singleShot(0, [caption] { RouteToolBoxCommand(caption); });
+    });
     button->show();
     return button;
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include "core/storage/storage_ui.h"
+
+namespace vorlith {
+
+// What the data-file layer needs of the user interface: message boxes, the progress window,
+// QuietMode, the busy pointer, and the program's private directory for its temporary files.
+class WindowStorageUi : public StorageUi {
+public:
+    int ShowMessage(const std::string& text, int flags) override;
+    void StartProgress(const std::string& status, std::int32_t maximum) override;
+    void UpdateProgress(std::int32_t value) override;
+    void EndProgress() override;
+    std::int16_t QuietMode() const override;
+    void SetQuietMode(std::int16_t mode) override;
+    void YieldToEvents() override;
+    void SetBusy(bool busy) override;
+    std::filesystem::path TemporaryDirectory() const override;
+};
+
+// The program's own directory for "SAVFRAME.TMP", "VORLITH.TMP" and "VALIDATE.TMP": private to
+// this running copy, under the user's temporary location, created at start-up and removed when
+// the program ends.
+QString ProgramTemporaryDirectory();
+void RemoveProgramTemporaryDirectory();
+
+// Between Qt's texts and the storage layer's file names.
+std::filesystem::path ToPath(const QString& path);
+
+} // namespace vorlith

@@ -1,0 +1,508 @@
+#include "ui/escape/escape_window.h"
+
+#include <array>
+
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QThread>
+
+#include "core/escape/escape_pixel.h"
+#include "core/escape/property_file.h"
+#include "core/escape/render_job.h"
+#include "core/escape/zoom.h"
+#include "ui/app/fractals_frame.h"
+#include "ui/app/message_box.h"
+#include "ui/app/resources.h"
+#include "ui/app/shared_state.h"
+#include "ui/app/storage_adapter.h"
+#include "ui/app/twips.h"
+#include "ui/escape/file_dialogs.h"
+#include "ui/escape/save_picture.h"
+#include "ui/escape/win_prop_dialog.h"
+#include "ui/toolbox/tool_box.h"
+
+namespace vorlith {
+
+namespace {
+
+int workerThreads = 0; // 0: one per core
+
+constexpr int SliceMilliseconds = 8;
+constexpr int RepaintMilliseconds = 16;
+constexpr int ColumnsPerRun = 256;
+// A zoom rectangle narrower or lower than this many pixels is taken for a click, not a drag.
+constexpr int MinimumZoomPixels = 3;
+
+const Colour ZoomRectangleColour = Rgb(192, 192, 192);
+
+} // namespace
+
+void EscapeWindow::SetWorkerThreads(int threads) {
+    workerThreads = threads;
+}
+
+EscapeWindow::EscapeWindow() {
+    setObjectName("frmGMandel");
+    setWindowTitle("(General Mandelbrot Fractals)");
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(false);
+    timer1_.setObjectName("Timer1");
+    timer1_.setSingleShot(true);
+    timer1_.setInterval(1);
+    connect(&timer1_, &QTimer::timeout, this, &EscapeWindow::StartPass);
+    Timer2()->start();
+}
+
+EscapeWindow::~EscapeWindow() {
+    if (job_) {
+        job_->Cancel();
+    }
+}
+
+QMdiSubWindow* EscapeWindow::SubWindow() const {
+    return qobject_cast<QMdiSubWindow*>(parentWidget());
+}
+
+QSize EscapeWindow::OuterSize() const {
+    QMdiSubWindow* sub = SubWindow();
+    return sub ? sub->size() : size();
+}
+
+void EscapeWindow::Load() {
+    anchor_ = {-1, -1};
+    ignoreResize_ = true;
+    setWindowIcon(ResourceIcon(102));
+    const int* index = ChosenIndex();
+    property_.FractalType = static_cast<std::int16_t>(index ? *index : 0);
+    if (property_.FractalType >= 1 && property_.FractalType <= 20) {
+        setWindowTitle(FractalNames[static_cast<std::size_t>(property_.FractalType)]);
+    }
+    drawState_ = Idle;
+    SetDefaultEdges(property_);
+
+    if (FractalsFrame* frame = FractalsFrame::Instance()) {
+        QMdiSubWindow* sub = frame->AddChild(this);
+        // Resizing follows the mouse as an outline and asks once, when the button is released.
+        sub->setOption(QMdiSubWindow::RubberBandResize);
+        sub->resize(PxSize(6516, 6072));
+        sub->show();
+    } else {
+        resize(PxSize(6516, 6072));
+        show();
+    }
+    timer1_.start();
+    savedSize_ = OuterSize();
+    ignoreResize_ = false;
+}
+
+void EscapeWindow::Activated() {
+    SetToolBoxLayout(this, property_.FractalType);
+}
+
+void EscapeWindow::Unload() {
+    RequestStop();
+    timer1_.stop();
+    SetToolBoxLayout(nullptr, 0);
+}
+
+void EscapeWindow::CommandTick() {
+    const QString word = Tag();
+    if (word == "WinProp") {
+        WindowProperties();
+    } else if (word == "Refresh") {
+        Refresh();
+    } else if (word == "SavePic") {
+        SavePicture();
+    } else if (word == "ZoomOut") {
+        ZoomOut();
+    } else if (word == "SaveProp") {
+        SaveProp();
+    } else if (word == "LoadProp") {
+        LoadProp();
+    }
+    SetTag(QString());
+}
+
+// --- The drawing pass -------------------------------------------------------------------------
+//
+// The workers compute the columns of a pass ahead of the window. The window takes every column
+// that is ready into its picture as soon as it can, but shows the picture only up to DrawColumn,
+// the first column not yet taken: the user sees it grow from left to right, and the part to the
+// right of DrawColumn shows as the cleared window. A pass that stops leaves that part black in
+// the picture too.
+
+void EscapeWindow::RequestStop() {
+    drawState_ = StopRequested;
+    if (job_) {
+        EndPass(false); // no further pixel of the pass under way is drawn
+    }
+}
+
+void EscapeWindow::StartNewPass() {
+    RequestStop();
+    timer1_.start();
+}
+
+void EscapeWindow::ReplaceProperty(const WindowProperty& property) {
+    RequestStop();
+    property_ = property;
+    timer1_.start();
+}
+
+void EscapeWindow::StartPass() {
+    timer1_.stop();
+    emit PassStarted();
+    if (job_) {
+        // The pass under way ends at this check before the new one begins.
+        EndPass(false);
+    }
+    setCursor(ResourceCursor(102));
+    drawState_ = Drawing;
+    Picture().Resize(size());
+    passWidth_ = width();
+    drawColumn_ = 0;
+    firstUnpaintedColumn_ = 0;
+    // The cleared window reaches the screen with the first columns, in one paint.
+    clearShown_ = false;
+    sinceRepaint_.start();
+    colours_[0] = ToQRgb(Rgb(0, 0, 0)); // a fractal type without counts draws nothing
+    for (int count = 1; count <= MaxEscapeCount; ++count) {
+        colours_[static_cast<std::size_t>(count)] = ToQRgb(EscapePalette.ForEscapeCount(count));
+    }
+    if (passWidth_ <= 0 || height() <= 0) {
+        EndPass(true);
+        return;
+    }
+    StartJob();
+    RequestSlice();
+}
+
+void EscapeWindow::StartJob() {
+    const int threads = workerThreads > 0 ? workerThreads : QThread::idealThreadCount();
+    if (job_) {
+        job_->Cancel();
+    }
+    job_ = std::make_shared<EscapeRenderJob>(property_, width(), height(), threads,
+                                             [this] { RequestSlice(); });
+    taken_.assign(static_cast<std::size_t>(width()), 0);
+}
+
+// Called from the workers as columns become ready, and by the window itself: at most one slice
+// is waiting in the event queue at any time.
+void EscapeWindow::RequestSlice() {
+    if (!slicePending_.exchange(true)) {
+        QMetaObject::invokeMethod(this, &EscapeWindow::DrawSlice, Qt::QueuedConnection);
+    }
+}
+
+void EscapeWindow::DrawSlice() {
+    slicePending_ = false;
+    if (!job_ || askingAboutResize_) {
+        return;
+    }
+    if (drawState_ == StopRequested) {
+        EndPass(false);
+        return;
+    }
+    if (size() != QSize(job_->Width(), job_->Height())) {
+        // The client area changed under the pass: the remaining columns map with its new size,
+        // as every pixel reads the size afresh.
+        Picture().Resize(size());
+        StartJob();
+    }
+    QElapsedTimer slice;
+    slice.start();
+    bool more = false;
+    const int columns = std::min(passWidth_, job_->Width());
+    for (int x = drawColumn_; x < columns;) {
+        if (taken_[static_cast<std::size_t>(x)] || !job_->IsReady(x)) {
+            ++x;
+            continue;
+        }
+        int end = x + 1;
+        while (end < columns && end - x < ColumnsPerRun && !taken_[static_cast<std::size_t>(end)] &&
+               job_->IsReady(end)) {
+            ++end;
+        }
+        TakeColumns(x, end);
+        x = end;
+        if (slice.elapsed() >= SliceMilliseconds) {
+            more = true;
+            break;
+        }
+    }
+    // Columns beyond a client area that has narrowed lie outside the picture: nothing to draw.
+    while (drawColumn_ < passWidth_ &&
+           (drawColumn_ >= columns || taken_[static_cast<std::size_t>(drawColumn_)])) {
+        ++drawColumn_;
+    }
+    if (drawColumn_ >= passWidth_) {
+        EndPass(true);
+        return;
+    }
+    if (sinceRepaint_.elapsed() >= RepaintMilliseconds) {
+        ShowNewColumns();
+        sinceRepaint_.restart();
+    }
+    if (more) {
+        RequestSlice();
+    }
+}
+
+// Puts the ready columns first to end - 1 into the picture, row by row across them, so that the
+// picture is written line by line.
+void EscapeWindow::TakeColumns(int first, int end) {
+    QImage& pixels = Picture().Pixels();
+    const int rows = std::min(job_->Height(), pixels.height());
+    const int count = std::min(end, pixels.width()) - first;
+    std::array<const std::uint8_t*, ColumnsPerRun> counts{};
+    for (int i = 0; i < count; ++i) {
+        counts[static_cast<std::size_t>(i)] = job_->Counts(first + i);
+    }
+    for (int y = 0; y < rows; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(pixels.scanLine(y)) + first;
+        for (int i = 0; i < count; ++i) {
+            line[i] = colours_[counts[static_cast<std::size_t>(i)][y]];
+        }
+    }
+    std::fill(taken_.begin() + first, taken_.begin() + end, char{1});
+}
+
+// Paints the columns taken since the last paint, and the cleared rest of the window the first
+// time.
+void EscapeWindow::ShowNewColumns() {
+    if (!clearShown_) {
+        update();
+        clearShown_ = true;
+    } else {
+        update(firstUnpaintedColumn_, 0, drawColumn_ - firstUnpaintedColumn_, height());
+    }
+    firstUnpaintedColumn_ = drawColumn_;
+}
+
+void EscapeWindow::paintEvent(QPaintEvent* event) {
+    if (!job_) {
+        CommandWindow::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    const QRect drawn = event->rect().intersected(QRect(0, 0, drawColumn_, height()));
+    painter.fillRect(event->rect(), Qt::black);
+    if (!drawn.isEmpty()) {
+        painter.drawImage(drawn.topLeft(), Picture().Image(), drawn);
+    }
+}
+
+void EscapeWindow::EndPass(bool completed) {
+    if (job_) {
+        job_->Cancel();
+        job_.reset();
+    }
+    if (!completed) {
+        // What the pass had not drawn is the cleared window.
+        QPainter painter(&Picture().Pixels());
+        painter.fillRect(QRect(drawColumn_, 0, width() - drawColumn_, height()), Qt::black);
+    }
+    ShowNewColumns();
+    if (completed) {
+        drawState_ = Idle;
+        unsetCursor();
+        emit PassFinished();
+    }
+}
+
+// --- Commands ---------------------------------------------------------------------------------
+
+void EscapeWindow::Refresh() {
+    StartNewPass();
+}
+
+void EscapeWindow::ZoomOut() {
+    ReplaceProperty(vorlith::ZoomOut(property_));
+}
+
+void EscapeWindow::WindowProperties() {
+    EditedWindowProperty = property_;
+    ShowWinProp();
+    const WindowProperty& edited = EditedWindowProperty;
+    if (edited.Left == property_.Left && edited.Right == property_.Right &&
+        edited.Top == property_.Top && edited.Bottom == property_.Bottom) {
+        return;
+    }
+    ReplaceProperty(edited);
+}
+
+void EscapeWindow::SavePicture() {
+    if (drawState_ == Drawing) {
+        ShowMessage("The fractal can't be saved when it is still being drawn!",
+                    MessageFlags::Warning | MessageFlags::OkOnly);
+        return;
+    }
+    SaveFractalPicture(this);
+}
+
+// --- Window-properties files ----------------------------------------------------------------
+
+namespace {
+
+const QString PropertiesFilter = "Window Properties (*.FPR)|*.FPR|All files (*.*)|*.*";
+
+} // namespace
+
+void EscapeWindow::SaveProp() {
+    const QString path = ShowSaveDialog(PropertiesFilter, ".FPR", "Save Window Properties");
+    if (path.isEmpty()) {
+        return;
+    }
+    WindowStorageUi ui;
+    SaveWindowPropertyFile(ToPath(path), property_, ui, AppInfo);
+}
+
+// The view changes only when all four edges were read; a file that fails leaves it as it was.
+void EscapeWindow::LoadProp() {
+    const QString path = ShowOpenDialog(PropertiesFilter, "FPR", "Open Window Properties");
+    if (path.isEmpty()) {
+        return;
+    }
+    WindowStorageUi ui;
+    const std::optional<WindowEdges> edges = LoadWindowPropertyFile(ToPath(path), ui, AppInfo);
+    if (!edges) {
+        return;
+    }
+    WindowProperty loaded = property_;
+    loaded.Left = edges->Left;
+    loaded.Right = edges->Right;
+    loaded.Top = edges->Top;
+    loaded.Bottom = edges->Bottom;
+    ReplaceProperty(loaded);
+}
+
+// --- Zooming by dragging ----------------------------------------------------------------------
+
+void EscapeWindow::XorZoomRectangle() {
+    PersistentImage& picture = Picture();
+    picture.SetPenMode(PersistentImage::PenMode::Xor);
+    picture.SetPenStyle(PersistentImage::PenStyle::Solid);
+    picture.SetPenColour(ZoomRectangleColour);
+    picture.RectangleOutline(anchor_.x(), anchor_.y(), corner_.x(), corner_.y());
+    picture.SetPenMode(PersistentImage::PenMode::Copy);
+    update(QRect(anchor_, corner_).normalized().adjusted(-1, -1, 1, 1));
+}
+
+void EscapeWindow::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        anchor_ = {-1, -1};
+        return;
+    }
+    // The pass under way stops before the outline goes over the picture.
+    RequestStop();
+    anchor_ = corner_ = event->position().toPoint();
+    XorZoomRectangle();
+    setCursor(Qt::CrossCursor);
+}
+
+void EscapeWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (anchor_.x() < 0 || anchor_.y() < 0 || event->buttons() != Qt::LeftButton) {
+        anchor_ = {-1, -1};
+        return;
+    }
+    setCursor(Qt::CrossCursor);
+    XorZoomRectangle();
+    corner_ = event->position().toPoint();
+    XorZoomRectangle();
+}
+
+void EscapeWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (anchor_.x() < 0 || anchor_.y() < 0 || event->button() != Qt::LeftButton) {
+        anchor_ = {-1, -1};
+        return;
+    }
+    XorZoomRectangle();
+    corner_ = event->position().toPoint();
+    PersistentImage& picture = Picture();
+    picture.SetPenColour(ZoomRectangleColour);
+    picture.RectangleOutline(anchor_.x(), anchor_.y(), corner_.x(), corner_.y());
+    update(QRect(anchor_, corner_).normalized().adjusted(-1, -1, 1, 1));
+    setCursor(Qt::CrossCursor);
+
+    const QPoint anchor = anchor_;
+    anchor_ = {-1, -1};
+    // A click, or the first click of a double-click, is no zoom: collapsing the view to a
+    // point could not be undone by zooming out. The picture is drawn again as it was.
+    if (std::abs(corner_.x() - anchor.x()) < MinimumZoomPixels ||
+        std::abs(corner_.y() - anchor.y()) < MinimumZoomPixels) {
+        timer1_.start();
+        return;
+    }
+    const auto zoomed =
+        ZoomIn(property_, anchor.x(), anchor.y(), corner_.x(), corner_.y(), width(), height());
+    if (!zoomed) {
+        ShowMessage("Overflow. Unable to zoom in.", MessageFlags::Warning | MessageFlags::OkOnly);
+        timer1_.start();
+        return;
+    }
+    property_ = *zoomed;
+    timer1_.start();
+}
+
+void EscapeWindow::mouseDoubleClickEvent(QMouseEvent* /*event*/) {
+    WindowProperties();
+}
+
+// --- Resizing ---------------------------------------------------------------------------------
+
+void EscapeWindow::resizeEvent(QResizeEvent* event) {
+    CommandWindow::resizeEvent(event);
+    Picture().Resize(size());
+    if (ignoreResize_) {
+        // Qt sends the resize of the window's first showing while it is being set up; that is
+        // the resize passed over.
+        firstResizeSeen_ = true;
+        return;
+    }
+    if (!firstResizeSeen_) {
+        firstResizeSeen_ = true;
+        return;
+    }
+    // Asked once the resizing is over, so that tiling and cascading ask each window in turn.
+    if (!resizeQuestionPending_) {
+        resizeQuestionPending_ = true;
+        QTimer::singleShot(0, this, &EscapeWindow::AskAboutResize);
+    }
+}
+
+void EscapeWindow::AskAboutResize() {
+    resizeQuestionPending_ = false;
+    QMdiSubWindow* sub = SubWindow();
+    // A minimised window shows no picture; nothing to recalculate until it is restored.
+    if (OuterSize() == savedSize_ || (sub && sub->isMinimized()) || !isVisible()) {
+        return;
+    }
+    askingAboutResize_ = true;
+    const int answer = ShowMessage(
+        "WARNING: Are you sure that you want to resize the window? The fractal will have to be "
+        "re-calculated!",
+        MessageFlags::SystemModal | MessageFlags::Question | MessageFlags::YesNo);
+    askingAboutResize_ = false;
+    if (answer == MessageResult::Yes) {
+        RequestStop();
+        savedSize_ = OuterSize();
+        timer1_.start();
+    } else {
+        ignoreResize_ = true;
+        if (sub) {
+            if (sub->isMaximized()) {
+                sub->showNormal();
+            }
+            sub->resize(savedSize_);
+        } else {
+            resize(savedSize_);
+        }
+        ignoreResize_ = false;
+    }
+    RequestSlice();
+}
+
+} // namespace vorlith

@@ -1,0 +1,157 @@
+#include "ui/escape/win_prop_dialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+
+#include "core/text/number_text.h"
+#include "ui/app/resources.h"
+#include "ui/app/shared_state.h"
+#include "ui/app/twips.h"
+#include "ui/app/window_helpers.h"
+
+namespace vorlith {
+
+namespace {
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect place) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(place);
+    return label;
+}
+
+QLineEdit* MakeEdgeBox(QWidget* parent, const char* name, QRect place, QLabel* valueLabel) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setGeometry(place);
+    // The value label at the diagram's side follows every change of its box.
+    QObject::connect(box, &QLineEdit::textChanged, valueLabel, &QLabel::setText);
+    return box;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, QRect place) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setGeometry(place);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QString NumberText(float value) {
+    return QString::fromStdString(FormatSingle(value));
+}
+
+double NumberOf(const QLineEdit* box) {
+    return LeadingNumber(box->text().toStdString());
+}
+
+} // namespace
+
+WinPropDialog::WinPropDialog(QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName("WinProp");
+    setWindowTitle("Window Properties");
+    setFixedSize(PxSize(4404, 4656));
+
+    MakeLabel(this, "lblFracType", "Fractal Type:", PxRect(200, 200, 1200, 200));
+    cmbFracType_ = new QComboBox(this);
+    cmbFracType_->setObjectName("cmbFracType");
+    cmbFracType_->setGeometry(PxRect(1400, 160, 2800, 288));
+    cmbFracType_->setEnabled(false);
+
+    auto* lblLEdgeV = MakeLabel(this, "lblLEdgeV", "", PxRect(204, 4250, 996, 204));
+    auto* lblREdgeV = MakeLabel(this, "lblREdgeV", "", PxRect(2304, 4250, 996, 204));
+    lblREdgeV->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    auto* lblTEdgeV = MakeLabel(this, "lblTEdgeV", "", PxRect(3300, 1800, 900, 204));
+    auto* lblBEdgeV = MakeLabel(this, "lblBEdgeV", "", PxRect(3300, 3720, 900, 204));
+
+    MakeLabel(this, "lblLEdge", "Left Edge:", PxRect(204, 600, 1000, 200));
+    txtLEdge_ = MakeEdgeBox(this, "txtLEdge", PxRect(1400, 560, 1400, 288), lblLEdgeV);
+    MakeLabel(this, "lblREdge", "Right Edge:", PxRect(200, 900, 1000, 204));
+    txtREdge_ = MakeEdgeBox(this, "txtREdge", PxRect(1400, 860, 1400, 288), lblREdgeV);
+    MakeLabel(this, "lblTEdge", "Top Edge:", PxRect(200, 1200, 996, 204));
+    txtTEdge_ = MakeEdgeBox(this, "txtTEdge", PxRect(1400, 1160, 1400, 288), lblTEdgeV);
+    MakeLabel(this, "lblBEdge", "Bottom Edge:", PxRect(200, 1500, 996, 204));
+    txtBEdge_ = MakeEdgeBox(this, "txtBEdge", PxRect(1400, 1460, 1400, 288), lblBEdgeV);
+
+    cmdOK_ = MakeButton(this, "cmdOK", "&OK", PxRect(3000, 500, 1200, 360));
+    cmdOK_->setDefault(true);
+    cmbCancel_ = MakeButton(this, "cmbCancel", "&Cancel", PxRect(3000, 900, 1200, 360));
+    cmdDefault_ = MakeButton(this, "cmdDefault", "&Default", PxRect(3000, 1300, 1200, 360));
+
+    // The black rectangle that stands for the window; never drawn into.
+    auto* picWindow = new QLabel(this);
+    picWindow->setObjectName("picWindow");
+    picWindow->setGeometry(PxRect(240, 1900, 2560, 1920));
+    picWindow->setAutoFillBackground(true);
+    QPalette black = picWindow->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    picWindow->setPalette(black);
+
+    connect(cmdOK_, &QPushButton::clicked, this, &WinPropDialog::Ok);
+    connect(cmbCancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdDefault_, &QPushButton::clicked, this, &WinPropDialog::ShowDefaults);
+
+    // Set-up.
+    setWindowIcon(ResourceIcon(101));
+    CenterForm(this);
+    const std::int16_t type = EditedWindowProperty.FractalType;
+    if (type >= 1 && type <= 20) {
+        cmbFracType_->addItem(FractalNames[static_cast<std::size_t>(type)]);
+        cmbFracType_->setCurrentIndex(0);
+    }
+    txtBEdge_->setText(NumberText(EditedWindowProperty.Bottom));
+    txtTEdge_->setText(NumberText(EditedWindowProperty.Top));
+    txtLEdge_->setText(NumberText(EditedWindowProperty.Left));
+    txtREdge_->setText(NumberText(EditedWindowProperty.Right));
+}
+
+void WinPropDialog::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    // The ticks beside and under the diagram, level with its edges.
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawLine(PxPoint(2900, 1900), PxPoint(3200, 1900));
+    painter.drawLine(PxPoint(2900, 3820), PxPoint(3200, 3820));
+    painter.drawLine(PxPoint(240, 3900), PxPoint(240, 4200));
+    painter.drawLine(PxPoint(2800, 3900), PxPoint(2800, 4200));
+}
+
+void WinPropDialog::ShowDefaults() {
+    WindowProperty defaults = EditedWindowProperty;
+    SetDefaultEdges(defaults);
+    txtLEdge_->setText(NumberText(defaults.Left));
+    txtREdge_->setText(NumberText(defaults.Right));
+    txtTEdge_->setText(NumberText(defaults.Top));
+    txtBEdge_->setText(NumberText(defaults.Bottom));
+}
+
+// The orderings are tested on the numbers as typed, before they are rounded to single.
+void WinPropDialog::Ok() {
+    const double top = NumberOf(txtTEdge_);
+    const double bottom = NumberOf(txtBEdge_);
+    const double left = NumberOf(txtLEdge_);
+    const double right = NumberOf(txtREdge_);
+    if (top <= bottom || right <= left) {
+        txtBEdge_->setFocus();
+        QApplication::beep();
+        return;
+    }
+    EditedWindowProperty.Bottom = static_cast<float>(bottom);
+    EditedWindowProperty.Top = static_cast<float>(top);
+    EditedWindowProperty.Left = static_cast<float>(left);
+    EditedWindowProperty.Right = static_cast<float>(right);
+    accept();
+}
+
+void ShowWinProp() {
+    WinPropDialog dialog(MainFrameForm);
+    dialog.exec();
+}
+
+} // namespace vorlith

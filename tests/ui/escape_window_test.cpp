@@ -1,0 +1,413 @@
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/escape/escape_pixel.h"
+#include "core/escape/zoom.h"
+#include "core/storage/data_file.h"
+#include "core/text/number_text.h"
+#include "ui/app/fractals_frame.h"
+#include "ui/app/message_box.h"
+#include "ui/app/shared_state.h"
+#include "ui/app/storage_adapter.h"
+#include "ui/catalogue/catalogue.h"
+#include "ui/catalogue/open_fractal.h"
+#include "ui/escape/escape_window.h"
+#include "ui/escape/file_dialogs.h"
+#include "ui/escape/win_prop_dialog.h"
+#include "ui/toolbox/tool_box.h"
+
+using namespace vorlith;
+
+namespace {
+
+// The picture the core computes pixel by pixel for a view and client size.
+QImage CoreRendering(const WindowProperty& property, QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const int count = EscapeCount(property, x, y, size.width(), size.height());
+            image.setPixel(x, y, ToQRgb(EscapePalette.ForEscapeCount(count)));
+        }
+    }
+    return image;
+}
+
+// Runs `act` on the modal dialog of type T as soon as it is shown.
+template <typename T, typename F>
+void WhenShown(F act) {
+    auto* poll = new QTimer();
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<T*>(widget); dialog && dialog->isVisible()) {
+                poll->stop();
+                poll->deleteLater();
+                act(dialog);
+                return;
+            }
+        }
+    });
+    poll->start();
+}
+
+} // namespace
+
+class EscapeWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    FractalsFrame* frame_ = nullptr;
+    QList<QString> messages_;
+    int answer_ = MessageResult::Ok;
+
+    EscapeWindow* Open(int index) {
+        OpenFractal(index);
+        EscapeWindow* window = EscapeWindows.back();
+        WaitForPass(window);
+        return window;
+    }
+
+    static void WaitForPass(EscapeWindow* window) {
+        QTRY_VERIFY_WITH_TIMEOUT(
+            window->DrawState() == EscapeWindow::Idle && !window->Timer1()->isActive(), 20000);
+    }
+
+private slots:
+    void initTestCase() {
+        InitAppInfo();
+        InitFractalNames();
+        EscapePalette = BuildPalette();
+    }
+
+    void init() {
+        messages_.clear();
+        answer_ = MessageResult::Ok;
+        SetMessageHandler([this](const QString& text, int) {
+            messages_.append(text);
+            return answer_;
+        });
+        frame_ = new FractalsFrame();
+        frame_->resize(1000, 800);
+        frame_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame_));
+    }
+
+    void cleanup() {
+        frame_->close();
+        delete frame_;
+        UnloadToolBox();
+        SetMessageHandler({});
+        SetFileDialogHandler({});
+        EscapeWindow::SetWorkerThreads(0);
+    }
+
+    void setUpAndFirstPass_data() {
+        QTest::addColumn<int>("index");
+        QTest::newRow("Mandelbrot Set") << 1;
+        QTest::newRow("Cosine Fractal") << 2;
+    }
+
+    void setUpAndFirstPass() {
+        QFETCH(int, index);
+        EscapeWindow* window = Open(index);
+        QCOMPARE(window->objectName(), QString("frmGMandel"));
+        QCOMPARE(window->windowTitle(), FractalNames[static_cast<std::size_t>(index)]);
+        WindowProperty defaults{static_cast<std::int16_t>(index), 0, 0, 0, 0};
+        SetDefaultEdges(defaults);
+        QCOMPARE(window->Property(), defaults);
+        QVERIFY(window->cursor().shape() != Qt::BitmapCursor);
+        // Bit for bit what the core computes one pixel at a time.
+        QCOMPARE(window->Picture().Image(), CoreRendering(defaults, window->size()));
+        QCOMPARE(ActiveWindowKind, std::int16_t(index));
+        QCOMPARE(LoadedToolBox()->Buttons().size(), 6);
+    }
+
+    void zoomOutCommand() {
+        EscapeWindow* window = Open(1);
+        const WindowProperty before = window->Property();
+        window->Post("ZoomOut");
+        QTRY_VERIFY(window->Tag().isEmpty());
+        QCOMPARE(window->Property(), ZoomOut(before));
+        WaitForPass(window);
+        QCOMPARE(window->Picture().Image(), CoreRendering(window->Property(), window->size()));
+    }
+
+    void unknownWordDoesNothing() {
+        EscapeWindow* window = Open(2);
+        const WindowProperty before = window->Property();
+        window->Post("zoomout");
+        QTRY_VERIFY(window->Tag().isEmpty());
+        QVERIFY(!window->Timer1()->isActive());
+        QCOMPARE(window->Property(), before);
+    }
+
+    void zoomByDragging() {
+        EscapeWindow* window = Open(1);
+        const WindowProperty before = window->Property();
+        const QSize size = window->size();
+        // From bottom right to top left: the same rectangle as the other way round.
+        QTest::mousePress(window, Qt::LeftButton, {}, QPoint(200, 150));
+        QCOMPARE(window->DrawState(), std::int16_t(EscapeWindow::StopRequested));
+        QTest::mouseMove(window, QPoint(120, 90));
+        QMouseEvent move(QEvent::MouseMove, QPointF(40, 30), window->mapToGlobal(QPointF(40, 30)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &move);
+        // The outline drawn so far is in the picture, in XOR over it.
+        QVERIFY(window->Picture().Image().pixel(100, 150) !=
+                CoreRendering(before, size).pixel(100, 150));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(40, 30));
+        QCOMPARE(window->Property(),
+                 *ZoomIn(before, 40, 30, 200, 150, size.width(), size.height()));
+        WaitForPass(window);
+        QCOMPARE(window->Picture().Image(), CoreRendering(window->Property(), size));
+    }
+
+    void clickIsNoZoom() {
+        EscapeWindow* window = Open(1);
+        const WindowProperty before = window->Property();
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(100, 100));
+        QCOMPARE(window->Property(), before);
+        QVERIFY(window->Timer1()->isActive() || window->DrawState() != EscapeWindow::Idle);
+        WaitForPass(window);
+        QCOMPARE(window->Picture().Image(), CoreRendering(before, window->size()));
+    }
+
+    void otherButtonCancelsTheDrag() {
+        EscapeWindow* window = Open(1);
+        const WindowProperty before = window->Property();
+        QTest::mousePress(window, Qt::LeftButton, {}, QPoint(20, 20));
+        QMouseEvent move(QEvent::MouseMove, QPointF(80, 80), window->mapToGlobal(QPointF(80, 80)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &move);
+        const QImage outlined = window->Picture().Image();
+        QTest::mousePress(window, Qt::RightButton, Qt::NoModifier, QPoint(80, 80));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(90, 90));
+        QCOMPARE(window->Property(), before);
+        QCOMPARE(window->DrawState(), std::int16_t(EscapeWindow::StopRequested));
+        QVERIFY(!window->Timer1()->isActive());
+        QCOMPARE(window->Picture().Image(), outlined);
+    }
+
+    void savePictureRefusedWhileDrawing() {
+        EscapeWindow::SetWorkerThreads(1);
+        EscapeWindow* window = Open(1);
+        QStringList asked;
+        SetFileDialogHandler([&asked](const FileDialogRequest& request) {
+            asked.append(request.title);
+            return QString();
+        });
+        // The command comes in the same round of timers that starts the pass.
+        window->Refresh();
+        window->Post("SavePic");
+        QTRY_VERIFY(window->Tag().isEmpty());
+        QCOMPARE(messages_, QList<QString>{"The fractal can't be saved when it is still "
+                                           "being drawn!"});
+        QVERIFY(asked.isEmpty());
+    }
+
+    void savePictureOfAStoppedPass() {
+        EscapeWindow* window = Open(2);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("stopped.bmp");
+        FileDialogRequest seen;
+        SetFileDialogHandler([&](const FileDialogRequest& request) {
+            seen = request;
+            return path;
+        });
+        QTest::mousePress(window, Qt::LeftButton, {}, QPoint(10, 10));
+        window->Post("SavePic");
+        QTRY_VERIFY(window->Tag().isEmpty());
+        QVERIFY(messages_.isEmpty());
+        QVERIFY(seen.save);
+        QCOMPARE(seen.title, QString("Save Fractal"));
+        QCOMPARE(seen.defaultExtension, QString(".BMP"));
+        QCOMPARE(seen.filter, QString("Bitmaps (*.BMP)|*.BMP|All files (*.*)|*.*"));
+        const QImage saved(path);
+        QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), window->Picture().Image());
+        // A Windows bitmap of 24 bits per pixel.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray header = file.read(30);
+        QCOMPARE(header.left(2), QByteArray("BM"));
+        QCOMPARE(int(header[28]), 24);
+    }
+
+    void failedPictureWriteIsReported() {
+        EscapeWindow* window = Open(2);
+        SetFileDialogHandler(
+            [](const FileDialogRequest&) { return QString("/nonexistent-directory/picture.bmp"); });
+        window->Post("SavePic");
+        QTRY_VERIFY(window->Tag().isEmpty());
+        QCOMPARE(messages_, QList<QString>{"Unable to write to file."});
+    }
+
+    void resizeQuestion_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("yes") << int(MessageResult::Yes);
+        QTest::newRow("no") << int(MessageResult::No);
+    }
+
+    void resizeQuestion() {
+        QFETCH(int, answer);
+        EscapeWindow* window = Open(1);
+        QMdiSubWindow* sub = window->SubWindow();
+        const QSize before = sub->size();
+        answer_ = answer;
+        sub->resize(before + QSize(60, 40));
+        QTRY_COMPARE(messages_.size(), 1);
+        QCOMPARE(messages_[0], QString("WARNING: Are you sure that you want to resize the window? "
+                                       "The fractal will have to be re-calculated!"));
+        if (answer == MessageResult::Yes) {
+            QVERIFY(window->Timer1()->isActive() || window->DrawState() != EscapeWindow::Idle);
+            WaitForPass(window);
+            QCOMPARE(sub->size(), before + QSize(60, 40));
+            QCOMPARE(window->Picture().Image(), CoreRendering(window->Property(), window->size()));
+        } else {
+            QTRY_COMPARE(sub->size(), before);
+            QVERIFY(!window->Timer1()->isActive());
+            QCOMPARE(window->DrawState(), std::int16_t(EscapeWindow::Idle));
+        }
+        QTest::qWait(20);
+        QCOMPARE(messages_.size(), 1);
+    }
+
+    void tilingAsksEachWindow() {
+        Open(1);
+        Open(2);
+        answer_ = MessageResult::No;
+        frame_->Arrange(FractalsFrame::TileVertical);
+        QTRY_COMPARE(messages_.size(), 2);
+    }
+
+    void windowPropertiesRoundTrip_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<bool>("redraws");
+        QTest::newRow("Mandelbrot Set")
+            << 1 << QStringList{"-1.833333", "0.8333333", "0.9583333", "-0.9583333"} << true;
+        QTest::newRow("Cosine Fractal") << 2 << QStringList{"-2", "2", "2", "-2"} << false;
+    }
+
+    // OK without editing stores the edges as the boxes show them: the Mandelbrot default left
+    // edge -1.8333334 comes back as -1.833333, so that window draws again.
+    void windowPropertiesRoundTrip() {
+        QFETCH(int, index);
+        QFETCH(QStringList, texts);
+        QFETCH(bool, redraws);
+        EscapeWindow* window = Open(index);
+        const WindowProperty before = window->Property();
+        QSignalSpy passes(window, &EscapeWindow::PassFinished);
+        QStringList shown;
+        WhenShown<WinPropDialog>([&shown](WinPropDialog* dialog) {
+            shown = {dialog->LeftEdge()->text(), dialog->RightEdge()->text(),
+                     dialog->TopEdge()->text(), dialog->BottomEdge()->text()};
+            dialog->OkButton()->click();
+        });
+        window->Post("WinProp");
+        QTRY_VERIFY(window->Tag().isEmpty());
+        QCOMPARE(shown, texts);
+        if (redraws) {
+            QTRY_COMPARE(passes.size(), 1);
+            QCOMPARE(window->Property().Left, -1.833333f);
+            QCOMPARE(window->Property().Right, before.Right);
+            QCOMPARE(window->Property().Top, before.Top);
+            QCOMPARE(window->Property().Bottom, before.Bottom);
+        } else {
+            QTest::qWait(20);
+            QCOMPARE(passes.size(), 0);
+            QCOMPARE(window->Property(), before);
+        }
+    }
+
+    // A view saved from one fractal's window loads into the other's.
+    void propertiesFileRoundTrip() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("view.FPR");
+        QList<FileDialogRequest> requests;
+        SetFileDialogHandler([&](const FileDialogRequest& request) {
+            requests.append(request);
+            return path;
+        });
+        EscapeWindow* mandelbrot = Open(1);
+        mandelbrot->Post("SaveProp");
+        QTRY_VERIFY(mandelbrot->Tag().isEmpty());
+        QVERIFY(QFile::exists(path));
+
+        EscapeWindow* cosine = Open(2);
+        QSignalSpy passes(cosine, &EscapeWindow::PassFinished);
+        cosine->Post("LoadProp");
+        QTRY_COMPARE(passes.size(), 1);
+        QVERIFY(messages_.isEmpty());
+        const WindowProperty& loaded = cosine->Property();
+        QCOMPARE(loaded.FractalType, std::int16_t(2));
+        QCOMPARE(loaded.Left, -1.833333f); // as written with seven digits
+        QCOMPARE(loaded.Right, mandelbrot->Property().Right);
+        QCOMPARE(loaded.Top, mandelbrot->Property().Top);
+        QCOMPARE(loaded.Bottom, mandelbrot->Property().Bottom);
+
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests[0].save, true);
+        QCOMPARE(requests[0].title, QString("Save Window Properties"));
+        QCOMPARE(requests[0].defaultExtension, QString(".FPR"));
+        QCOMPARE(requests[1].save, false);
+        QCOMPARE(requests[1].title, QString("Open Window Properties"));
+        QCOMPARE(requests[1].defaultExtension, QString("FPR"));
+        QCOMPARE(requests[1].filter,
+                 QString("Window Properties (*.FPR)|*.FPR|All files (*.*)|*.*"));
+    }
+
+    void incompletePropertiesFileChangesNothing_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no top edge")
+            << "Mandelbrot Window Property" << QStringList{"Left", "Right", "Bottom"}
+            << "Unable to read file successfully.";
+        QTest::newRow("a frames file")
+            << "Frames Save File" << QStringList{"Left", "Right", "Top", "Bottom"}
+            << " is corrupt. You may have to run setup again.";
+    }
+
+    void incompletePropertiesFileChangesNothing() {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, keys);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("partial.FPR");
+        std::vector<ProfileEntry> body;
+        for (const QString& key : keys) {
+            body.push_back({"Window Property", key.toStdString(), FormatSingle(0.25f)});
+        }
+        WindowStorageUi ui;
+        QVERIFY(SaveDataFile(ToPath(path), kind.toStdString(), body, ui, AppInfo));
+
+        EscapeWindow* window = Open(1);
+        const WindowProperty before = window->Property();
+        SetFileDialogHandler([&](const FileDialogRequest&) { return path; });
+        window->Post("LoadProp");
+        QTRY_VERIFY(window->Tag().isEmpty());
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY2(messages_[0].endsWith(message), qPrintable(messages_[0]));
+        QCOMPARE(window->Property(), before);
+        QVERIFY(!window->Timer1()->isActive());
+    }
+
+    void closingHandsTheToolBoxBack() {
+        EscapeWindow* window = Open(1);
+        QCOMPARE(ActiveWindowKind, std::int16_t(1));
+        window->SubWindow()->close();
+        QCOMPARE(ActiveWindowKind, std::int16_t(0));
+        QCOMPARE(window->DrawState(), std::int16_t(EscapeWindow::StopRequested));
+        QCOMPARE(LoadedToolBox()->Buttons().size(), 2);
+        QTRY_VERIFY(frame_->Workspace()->subWindowList().isEmpty());
+        QVERIFY(EscapeWindows.back() == window);
+    }
+};
+
+QTEST_MAIN(EscapeWindowTest)
+#include "escape_window_test.moc"

@@ -1,0 +1,361 @@
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLockFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+
+#include "ui/app/about_form.h"
+#include "ui/app/fractals_frame.h"
+#include "ui/app/help_window.h"
+#include "ui/app/message_box.h"
+#include "ui/app/shared_state.h"
+#include "ui/app/startup.h"
+#include "ui/toolbox/tool_box.h"
+
+using namespace vorlith;
+
+namespace {
+
+struct Message {
+    QString text;
+    int flags;
+};
+
+QList<QWidget*> VisibleTopLevels() {
+    QList<QWidget*> visible;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible()) {
+            visible.append(widget);
+        }
+    }
+    return visible;
+}
+
+} // namespace
+
+class ShellTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir programDir_;
+    QTemporaryDir lockDir_;
+    QList<Message> messages_;
+
+    StartupOptions Options() const { return {programDir_.path(), lockDir_.path()}; }
+
+private slots:
+    void init() {
+        messages_.clear();
+        SetMessageHandler([this](const QString& text, int flags) {
+            messages_.append({text, flags});
+            return MessageResult::Ok;
+        });
+    }
+
+    void cleanup() {
+        if (FractalsFrame* frame = FractalsFrame::Instance()) {
+            frame->close();
+            delete frame;
+        }
+        UnloadToolBox();
+        CloseHelpWindow();
+        ReleaseInstanceLock();
+        SetMessageHandler({});
+        QuietMode = 0;
+        QTRY_VERIFY(VisibleTopLevels().isEmpty());
+    }
+
+    void menuTree() {
+        FractalsFrame frame;
+        struct Item {
+            const char* name;
+            const char* caption;
+            const char* shortcut;
+        };
+        const QList<QList<Item>> menus = {
+            {{"mnuFileFractals", "&Fractals...", "Ctrl+F"},
+             {"mnuFileOpenFra", "&Open Frames File...", "Ctrl+O"},
+             {"mnuFileSep1", "", ""},
+             {"mnuFileExit", "&Exit", ""}},
+            {{"mnuWindowCascade", "&Cascade", ""},
+             {"mnuWindowTileH", "Tile &Horizontally", ""},
+             {"mnuWindowTileV", "&Tile Vertically", ""},
+             {"mnuWindowArrange", "&Arrange Icons", ""},
+             {"mnuWindowSep1", "", ""},
+             {"mnuWindowToolBox", "&Tool Box", "Ctrl+T"}},
+            {{"mnuHelpContents", "&Contents", ""},
+             {"mnuHelpSearch", "&Search for Help on...", ""},
+             {"mnuHelpHelp", "&How to Use Help", ""},
+             {"mnuHelpSep1", "", ""},
+             {"mnuHelpAbout", "&About...", ""}},
+        };
+        const QStringList titles = {"&File", "&Window", "&Help"};
+        const QStringList names = {"mnuFile", "mnuWindow", "mnuHelp"};
+        const QList<QAction*> top = frame.menuBar()->actions();
+        QCOMPARE(top.size(), 3);
+        for (int m = 0; m < 3; ++m) {
+            QCOMPARE(top[m]->text(), titles[m]);
+            QCOMPARE(top[m]->menu()->objectName(), names[m]);
+            const QList<QAction*> items = top[m]->menu()->actions();
+            QCOMPARE(items.size(), menus[m].size());
+            for (int i = 0; i < items.size(); ++i) {
+                const Item& item = menus[m][i];
+                QCOMPARE(items[i]->objectName(), QString(item.name));
+                QCOMPARE(items[i]->isSeparator(), QString(item.caption).isEmpty());
+                QCOMPARE(items[i]->text(), QString(item.caption));
+                QCOMPARE(items[i]->shortcut(), QKeySequence(item.shortcut));
+            }
+        }
+        QCOMPARE(frame.windowTitle(), QString("Vorlith"));
+    }
+
+    void startUp() {
+        bool quietDuringStartUp = false;
+        bool splashUpDuringStartUp = false;
+        QTimer probe;
+        probe.setInterval(50);
+        connect(&probe, &QTimer::timeout, [&] {
+            if (QuietMode == 1) {
+                quietDuringStartUp = true;
+            }
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* about = qobject_cast<AboutForm*>(widget);
+                if (about && about->isVisible() && about->IsSplash()) {
+                    splashUpDuringStartUp = true;
+                }
+            }
+        });
+        probe.start();
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(Main(Options()));
+        const qint64 took = clock.elapsed();
+        probe.stop();
+
+        QVERIFY(quietDuringStartUp);
+        QVERIFY(splashUpDuringStartUp);
+        QVERIFY2(took >= 1200, qPrintable(QString("start-up took %1 ms").arg(took)));
+        QCOMPARE(QuietMode, std::int16_t(0));
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            QVERIFY(!qobject_cast<AboutForm*>(widget));
+        }
+        FractalsFrame* frame = FractalsFrame::Instance();
+        QVERIFY(frame && frame->isVisible());
+        QVERIFY(frame->isMaximized());
+        QCOMPARE(MainFrameForm.data(), static_cast<QWidget*>(frame));
+        QCOMPARE(AppInfo.Title, std::string("Vorlith"));
+        QCOMPARE(AppInfo.AppID, std::string("3630VORLITH"));
+        QCOMPARE(FractalNames[1], QString("Mandelbrot Set"));
+        QCOMPARE(FractalNames[20], QString("Two Spirals"));
+        QCOMPARE(EscapePalette.Entry(160), Rgb(7, 7, 7));
+        QCOMPARE(SameColorValue, Colour(65535));
+        QCOMPARE(ActiveWindowKind, std::int16_t(0));
+        QVERIFY(LoadedToolBox() && LoadedToolBox()->isVisible());
+        QCOMPARE(LoadedToolBox()->Buttons().size(), 2);
+        QCOMPARE(HelpFilePath, QDir(programDir_.path()).filePath("help/vorlith.html"));
+        QVERIFY(messages_.isEmpty());
+    }
+
+    void rootDirectoryIsRefused() {
+        QVERIFY(!Main({"/", lockDir_.path()}));
+        QCOMPARE(messages_.size(), 1);
+        QCOMPARE(messages_[0].text, QString("Vorlith cannot be located in the root directory!!"));
+        QCOMPARE(messages_[0].flags, 4144);
+        QVERIFY(VisibleTopLevels().isEmpty());
+        QVERIFY(!FractalsFrame::Instance());
+        // The refused copy leaves nothing behind that would stop the next one.
+        QVERIFY(Main(Options()));
+    }
+
+    void secondCopyEndsSilently() {
+        QLockFile running(QDir(lockDir_.path()).filePath("vorlith.lock"));
+        QVERIFY(running.tryLock(0));
+        QVERIFY(!Main(Options()));
+        QVERIFY(messages_.isEmpty());
+        QVERIFY(VisibleTopLevels().isEmpty());
+        QVERIFY(running.isLocked());
+    }
+
+    void staleLockDoesNotBlock() {
+        // A copy that crashed left its lock behind; the process it names is gone.
+        QProcess gone;
+        gone.start("true");
+        QVERIFY(gone.waitForStarted());
+        const qint64 pid = gone.processId();
+        QVERIFY(gone.waitForFinished());
+        QFile lock(QDir(lockDir_.path()).filePath("vorlith.lock"));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write(QByteArray::number(pid) + "\nvorlith\n" + QSysInfo::machineHostName().toUtf8() +
+                   "\n");
+        lock.close();
+        QVERIFY(Main(Options()));
+    }
+
+    void aboutBox() {
+        InitAppInfo();
+        QuietMode = 0;
+        AboutForm about;
+        about.Load();
+        QCOMPARE(about.windowTitle(), QString("About Vorlith..."));
+        QCOMPARE(about.findChild<QLabel*>("lblAppName")->text(), QString("Vorlith - 32-Bit"));
+        QCOMPARE(about.findChild<QLabel*>("lblVersion")->text(), QString("Version 1.0"));
+        QCOMPARE(about.findChild<QLabel*>("lblAuthor")->text(),
+                 QString::fromStdString(AppInfo.Notice + "By " + AppInfo.Author));
+        QCOMPARE(about.findChild<QLabel*>("lblDisclaimer")->text(),
+                 QString::fromStdString(AppInfo.Disclaimer));
+        auto* ok = about.findChild<QPushButton*>("cmdOK");
+        QVERIFY(ok->isEnabled());
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        QVERIFY(ok->isVisible());
+
+        // The etched separator: grey at y 137 (2050 twips), its white highlight one pixel below,
+        // drawn again on every paint.
+        for (int paint = 0; paint < 2; ++paint) {
+            const QImage image = about.grab().toImage();
+            QCOMPARE(image.pixelColor(100, 137), QColor(128, 128, 128));
+            QCOMPARE(image.pixelColor(100, 138), QColor(255, 255, 255));
+            about.update();
+        }
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QVERIFY(!about.isVisible());
+        QCOMPARE(about.result(), int(QDialog::Accepted));
+    }
+
+    void splashRole() {
+        InitAppInfo();
+        QuietMode = 1;
+        AboutForm splash;
+        splash.Load();
+        QVERIFY(splash.IsSplash());
+        QVERIFY(splash.isVisible());
+        QVERIFY(splash.windowTitle().isEmpty());
+        QVERIFY(splash.windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(splash.windowFlags() & Qt::WindowStaysOnTopHint);
+        auto* ok = splash.findChild<QPushButton*>("cmdOK");
+        QVERIFY(!ok->isVisible() && !ok->isEnabled());
+        splash.close();
+    }
+
+    void arrangements() {
+        auto* frame = new FractalsFrame();
+        frame->resize(900, 700);
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        QList<QMdiSubWindow*> subs;
+        for (int i = 0; i < 3; ++i) {
+            auto* child = new QWidget();
+            child->setWindowTitle(QString("Child %1").arg(i + 1));
+            QMdiSubWindow* sub = frame->AddChild(child);
+            sub->resize(200, 150);
+            sub->show();
+            subs.append(sub);
+        }
+        const QRect area = frame->Workspace()->viewport()->rect();
+
+        frame->Arrange(FractalsFrame::TileHorizontal);
+        int top = 0;
+        for (QMdiSubWindow* sub : subs) {
+            QCOMPARE(sub->geometry().left(), 0);
+            QCOMPARE(sub->geometry().width(), area.width());
+            QCOMPARE(sub->geometry().top(), top);
+            top = sub->geometry().bottom() + 1;
+        }
+        QCOMPARE(top, area.height());
+
+        frame->Arrange(FractalsFrame::TileVertical);
+        int left = 0;
+        for (QMdiSubWindow* sub : subs) {
+            QCOMPARE(sub->geometry().top(), 0);
+            QCOMPARE(sub->geometry().height(), area.height());
+            QCOMPARE(sub->geometry().left(), left);
+            left = sub->geometry().right() + 1;
+        }
+        QCOMPARE(left, area.width());
+
+        frame->Arrange(FractalsFrame::Cascade);
+        QVERIFY(subs[0]->pos().x() < subs[1]->pos().x());
+        QVERIFY(subs[1]->pos().x() < subs[2]->pos().x());
+        QVERIFY(subs[0]->pos().y() < subs[1]->pos().y());
+
+        subs[0]->showMinimized();
+        subs[2]->showMinimized();
+        frame->Arrange(FractalsFrame::ArrangeIcons);
+        QCOMPARE(subs[0]->geometry().bottom(), area.height() - 1);
+        QCOMPARE(subs[2]->geometry().bottom(), area.height() - 1);
+        QCOMPARE(subs[0]->geometry().left(), 0);
+        QCOMPARE(subs[2]->geometry().left(), subs[0]->geometry().right() + 1);
+    }
+
+    void windowMenuListsOpenChildren() {
+        auto* frame = new FractalsFrame();
+        frame->show();
+        QMdiSubWindow* first = frame->AddChild(new QWidget());
+        first->widget()->setWindowTitle("First");
+        first->show();
+        QMdiSubWindow* second = frame->AddChild(new QWidget());
+        second->widget()->setWindowTitle("Second");
+        second->show();
+        frame->Workspace()->setActiveSubWindow(second);
+        auto* menu = frame->findChild<QMenu*>("mnuWindow");
+        emit menu->aboutToShow();
+        QStringList listed;
+        QAction* firstEntry = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->isCheckable()) {
+                listed.append(action->text() + (action->isChecked() ? " *" : ""));
+                if (!firstEntry) {
+                    firstEntry = action;
+                }
+            }
+        }
+        QCOMPARE(listed, QStringList({"&1 First", "&2 Second *"}));
+        firstEntry->trigger();
+        QCOMPARE(frame->Workspace()->activeSubWindow(), first);
+    }
+
+    void helpWindow() {
+        QTemporaryDir dir;
+        HelpFilePath = dir.filePath("missing.html");
+        ShowHelp(3, 0);
+        HelpWindow* help = OpenHelpWindow();
+        QVERIFY(help->isVisible());
+        QVERIFY(help->Browser()->toPlainText().contains("could not be found"));
+
+        QFile document(dir.filePath("help.html"));
+        QVERIFY(document.open(QIODevice::WriteOnly));
+        document.write("<html><body><h1><a name=\"contents\">Contents</a></h1>"
+                       "<h2>Zooming in</h2><p>Drag a rectangle.</p>"
+                       "<h2><a name=\"using-help\">Using the help window</a></h2>"
+                       "<h2>Zooming out</h2></body></html>");
+        document.close();
+        HelpFilePath = document.fileName();
+        ShowHelp(257, 0);
+        QVERIFY(help->Index()->isVisible());
+        QCOMPARE(help->Index()->count(), 3);
+        QTest::keyClicks(help->SearchField(), "zoom");
+        int shown = 0;
+        for (int row = 0; row < help->Index()->count(); ++row) {
+            shown += help->Index()->item(row)->isHidden() ? 0 : 1;
+        }
+        QCOMPARE(shown, 2);
+        ShowHelp(4, 0);
+        QVERIFY(!help->Index()->isVisible());
+        QVERIFY(help->Browser()->toPlainText().contains("Using the help window"));
+    }
+};
+
+QTEST_MAIN(ShellTest)
+#include "shell_test.moc"

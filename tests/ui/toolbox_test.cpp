@@ -1,0 +1,271 @@
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include "ui/app/fractals_frame.h"
+#include "ui/app/shared_state.h"
+#include "ui/catalogue/catalogue.h"
+#include "ui/catalogue/choose_fractal_dialog.h"
+#include "ui/toolbox/command_routing.h"
+#include "ui/toolbox/command_window.h"
+#include "ui/toolbox/tool_box.h"
+
+using namespace vorlith;
+
+namespace {
+
+// A child window that records the words it is handed.
+class RecordingWindow : public CommandWindow {
+public:
+    QStringList words;
+    void Activated() override {}
+
+protected:
+    void CommandTick() override {
+        words.append(Tag());
+        SetTag(QString());
+    }
+    void Unload() override {}
+};
+
+QStringList Captions(const ToolBoxWindow* box) {
+    QStringList captions;
+    for (QPushButton* button : box->Buttons()) {
+        captions.append(button->text());
+    }
+    return captions;
+}
+
+QList<bool> Enabled(const ToolBoxWindow* box) {
+    QList<bool> enabled;
+    for (QPushButton* button : box->Buttons()) {
+        enabled.append(button->isEnabled());
+    }
+    return enabled;
+}
+
+bool NoVisibleWindow() {
+    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    return std::none_of(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); });
+}
+
+} // namespace
+
+class ToolBoxTest : public QObject {
+    Q_OBJECT
+
+private:
+    FractalsFrame* frame_ = nullptr;
+
+private slots:
+    void initTestCase() { InitFractalNames(); }
+
+    void init() {
+        frame_ = new FractalsFrame();
+        frame_->show();
+    }
+
+    void cleanup() {
+        frame_->close();
+        delete frame_;
+        UnloadToolBox();
+        ActiveWindowKind = 0;
+        ActiveChildForm = nullptr;
+        QTRY_VERIFY(NoVisibleWindow());
+    }
+
+    void layouts_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("windowCaption");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QList<bool>>("enabled");
+        const QList<bool> all9(9, true);
+        QTest::newRow("no window")
+            << 0 << QString() << QStringList{"New Fractal", "Load Frames File"}
+            << QList<bool>(2, true);
+        const QStringList escape = {"Window Properties", "Refresh Window",  "Zoom Out",
+                                    "Save Picture",      "Save Properties", "Load Properties"};
+        QTest::newRow("mandelbrot") << 1 << QString() << escape << QList<bool>(6, true);
+        QTest::newRow("cosine") << 2 << QString() << escape << QList<bool>(6, true);
+        QTest::newRow("ifs edit, frames shown, different colours")
+            << 4 << "Fern #1 - [EDIT] - Show Frame, Different Color"
+            << QStringList{"New Frame",   "Refresh Window", "Run Fractal",
+                           "Converge #1", "Converge #2",    "Hide Frame",
+                           "Same Color",  "Save Frames",    "Load Frames"}
+            << all9;
+        QTest::newRow("ifs edit, frames hidden, same colour")
+            << 3 << "General Iterated Function System - [EDIT] - Hide Frame, Same Color"
+            << QStringList{"New Frame",       "Refresh Window", "Run Fractal",
+                           "Converge #1",     "Converge #2",    "Show Frame",
+                           "Different Color", "Save Frames",    "Load Frames"}
+            << all9;
+        QTest::newRow("ifs running")
+            << 4 << "Fern #1 - [RUN] - Show Frame, Different Color"
+            << QStringList{"New Frame",   "Refresh Window", "Stop",
+                           "Converge #1", "Converge #2",    "Hide Frame",
+                           "Same Color",  "Save Frames",    "Load Frames"}
+            << QList<bool>{false, false, true, false, false, false, false, true, false};
+    }
+
+    void layouts() {
+        QFETCH(int, kind);
+        QFETCH(QString, windowCaption);
+        QFETCH(QStringList, captions);
+        QFETCH(QList<bool>, enabled);
+        QWidget form;
+        form.setWindowTitle(windowCaption);
+        SetToolBoxLayout(&form, kind);
+        ToolBoxWindow* box = LoadedToolBox();
+        QVERIFY(box && box->isVisible());
+        QCOMPARE(Captions(box), captions);
+        QCOMPARE(Enabled(box), enabled);
+        QCOMPARE(ActiveWindowKind, std::int16_t(kind));
+        // One gap-free column of 360-twip buttons, the client area exactly as high.
+        QCOMPARE(box->height(), 24 * captions.size());
+        QCOMPARE(box->width(), 107);
+        for (int i = 0; i < captions.size(); ++i) {
+            QCOMPARE(box->Button(i)->geometry(), QRect(0, 24 * i, 107, 24));
+        }
+    }
+
+    void rebuildLeavesOnlyTheNewButtons() {
+        QWidget form;
+        form.setWindowTitle("Fern #1 - [EDIT] - Hide Frame, Different Color");
+        SetToolBoxLayout(&form, 4);
+        QCOMPARE(LoadedToolBox()->findChildren<QPushButton*>().size(), 9);
+        SetToolBoxLayout(nullptr, 0);
+        QCOMPARE(LoadedToolBox()->findChildren<QPushButton*>().size(), 2);
+        QCOMPARE(ActiveWindowKind, std::int16_t(0));
+    }
+
+    void closedToolBoxComesBack() {
+        SetToolBoxLayout(nullptr, 0);
+        LoadedToolBox()->close();
+        QTRY_VERIFY(!LoadedToolBox());
+
+        // Window > Tool Box after a close shows an empty tool box until the next rebuild.
+        ShowToolBox();
+        ToolBoxWindow* box = LoadedToolBox();
+        QVERIFY(box && box->isVisible());
+        QCOMPARE(box->Buttons().size(), 1);
+        QVERIFY(box->Button(0)->text().isEmpty());
+        QVERIFY(box->height() <= 1);
+
+        SetToolBoxLayout(nullptr, 1);
+        QCOMPARE(LoadedToolBox()->Buttons().size(), 6);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QTRY_COMPARE(LoadedToolBox()->frameGeometry().right() + 1, screen.right() + 1 - 30);
+        QCOMPARE(LoadedToolBox()->frameGeometry().top(), 102);
+    }
+
+    void servedWindowIsTheFramesActiveChild() {
+        auto* child = new RecordingWindow();
+        QMdiSubWindow* sub = frame_->AddChild(child);
+        sub->show();
+        frame_->Workspace()->setActiveSubWindow(sub);
+        SetToolBoxLayout(child, 1);
+        QCOMPARE(ActiveChildForm.data(), static_cast<QWidget*>(child));
+        QCOMPARE(ActiveWindowKind, std::int16_t(1));
+    }
+
+    void handOff() {
+        auto* child = new RecordingWindow();
+        frame_->AddChild(child)->show();
+        child->Post("Refresh");
+        child->Post("ZoomOut");
+        QCOMPARE(child->Tag(), QString("ZoomOut"));
+        QVERIFY(child->CommandWaiting());
+        QTRY_COMPARE(child->words, QStringList{"ZoomOut"});
+        QVERIFY(!child->CommandWaiting());
+        QVERIFY(child->Tag().isEmpty());
+    }
+
+    void routing_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("word");
+        QTest::newRow("window properties") << 1 << "Window Properties"
+                                           << "WinProp";
+        QTest::newRow("zoom out") << 2 << "Zoom Out"
+                                  << "ZoomOut";
+        QTest::newRow("save picture") << 1 << "Save Picture"
+                                      << "SavePic";
+        QTest::newRow("escape refresh") << 1 << "Refresh Window"
+                                        << "Refresh";
+        QTest::newRow("save properties") << 1 << "Save Properties"
+                                         << "SaveProp";
+        QTest::newRow("load properties") << 2 << "Load Properties"
+                                         << "LoadProp";
+        QTest::newRow("ifs refresh") << 3 << "Refresh Window"
+                                     << "Refresh";
+        QTest::newRow("new frame") << 3 << "New Frame"
+                                   << "NewFrame";
+        QTest::newRow("run") << 5 << "Run Fractal"
+                             << "RunFractal";
+        QTest::newRow("stop") << 20 << "Stop"
+                              << "Stop";
+        QTest::newRow("converge 1") << 4 << "Converge #1"
+                                    << "Converge1";
+        QTest::newRow("converge 2") << 4 << "Converge #2"
+                                    << "Converge2";
+        QTest::newRow("hide") << 4 << "Hide Frame"
+                              << "HFrame";
+        QTest::newRow("show") << 4 << "Show Frame"
+                              << "SFrame";
+        QTest::newRow("same") << 4 << "Same Color"
+                              << "SameColor";
+        QTest::newRow("different") << 4 << "Different Color"
+                                   << "DifColor";
+        QTest::newRow("save frames") << 4 << "Save Frames"
+                                     << "SaveFrames";
+        QTest::newRow("load frames") << 4 << "Load Frames"
+                                     << "LoadFrames";
+        QTest::newRow("ifs word to an escape window") << 1 << "New Frame"
+                                                      << "";
+        QTest::newRow("escape word to an ifs window") << 3 << "Zoom Out"
+                                                      << "";
+    }
+
+    void routing() {
+        QFETCH(int, kind);
+        QFETCH(QString, caption);
+        QFETCH(QString, word);
+        QCOMPARE(CommandWordFor(kind, caption), word);
+
+        auto* child = new RecordingWindow();
+        frame_->AddChild(child)->show();
+        ActiveWindowKind = static_cast<std::int16_t>(kind);
+        ActiveChildForm = child;
+        child->SetTag("earlier");
+        RouteToolBoxCommand(caption);
+        // An unknown caption leaves the tag as it was; the timer starts either way.
+        QCOMPARE(child->Tag(), word.isEmpty() ? QString("earlier") : word);
+        QVERIFY(child->CommandWaiting());
+    }
+
+    void newFractalCancelledOpensNothing() {
+        SetToolBoxLayout(nullptr, 0);
+        const auto escapeBefore = EscapeWindows.size();
+        const auto ifsBefore = IfsWindows.size();
+        QTimer::singleShot(0, [] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* dialog = qobject_cast<ChooseFractalDialog*>(widget)) {
+                    dialog->CancelButton()->click();
+                }
+            }
+        });
+        RouteToolBoxCommand("New Fractal");
+        QVERIFY(std::holds_alternative<int>(ChosenFractal));
+        QCOMPARE(std::get<int>(ChosenFractal), -1);
+        QCOMPARE(EscapeWindows.size(), escapeBefore);
+        QCOMPARE(IfsWindows.size(), ifsBefore);
+        QVERIFY(frame_->Workspace()->subWindowList().isEmpty());
+        QCOMPARE(Captions(LoadedToolBox()), (QStringList{"New Fractal", "Load Frames File"}));
+    }
+};
+
+QTEST_MAIN(ToolBoxTest)
+#include "toolbox_test.moc"

@@ -1,0 +1,165 @@
+#include <clocale>
+#include <string>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+
+#include "ui/app/shared_state.h"
+#include "ui/catalogue/catalogue.h"
+#include "ui/escape/win_prop_dialog.h"
+
+using namespace vorlith;
+
+namespace {
+
+WindowProperty Defaults(std::int16_t type) {
+    WindowProperty property{type, 0, 0, 0, 0};
+    SetDefaultEdges(property);
+    return property;
+}
+
+void Type(QLineEdit* box, const QString& text) {
+    box->selectAll();
+    QTest::keyClicks(box, text);
+}
+
+} // namespace
+
+class WinPropTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InitFractalNames(); }
+
+    void shownTexts_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("Mandelbrot Set")
+            << 1 << QStringList{"-1.833333", "0.8333333", "0.9583333", "-0.9583333"};
+        QTest::newRow("Cosine Fractal") << 2 << QStringList{"-2", "2", "2", "-2"};
+    }
+
+    // The boxes show the edges in the C locale whatever the user's locale is.
+    void shownTexts() {
+        QFETCH(int, type);
+        QFETCH(QStringList, texts);
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const std::string previous = std::setlocale(LC_ALL, nullptr);
+        std::setlocale(LC_ALL, "de_DE.UTF-8"); // where the machine has it
+        EditedWindowProperty = Defaults(static_cast<std::int16_t>(type));
+        WinPropDialog dialog;
+        QCOMPARE(dialog.windowTitle(), QString("Window Properties"));
+        const QStringList shown = {dialog.LeftEdge()->text(), dialog.RightEdge()->text(),
+                                   dialog.TopEdge()->text(), dialog.BottomEdge()->text()};
+        QCOMPARE(shown, texts);
+        const QStringList labels = {dialog.findChild<QLabel*>("lblLEdgeV")->text(),
+                                    dialog.findChild<QLabel*>("lblREdgeV")->text(),
+                                    dialog.findChild<QLabel*>("lblTEdgeV")->text(),
+                                    dialog.findChild<QLabel*>("lblBEdgeV")->text()};
+        QCOMPARE(labels, texts);
+        QLocale::setDefault(QLocale::c());
+        std::setlocale(LC_ALL, previous.c_str());
+    }
+
+    void valueLabelsFollowTheBoxes() {
+        EditedWindowProperty = Defaults(1);
+        WinPropDialog dialog;
+        dialog.show();
+        Type(dialog.TopEdge(), "1.25");
+        QCOMPARE(dialog.findChild<QLabel*>("lblTEdgeV")->text(), QString("1.25"));
+    }
+
+    void okStoresTheEdges() {
+        EditedWindowProperty = Defaults(1);
+        WinPropDialog dialog;
+        dialog.show();
+        Type(dialog.LeftEdge(), "  -0.5 and more");
+        Type(dialog.RightEdge(), "1E-1");
+        Type(dialog.TopEdge(), "1.00000001");
+        Type(dialog.BottomEdge(), "1");
+        dialog.OkButton()->click();
+        // The ordering is tested before rounding, so top and bottom may come out equal.
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(EditedWindowProperty, (WindowProperty{MandelbrotSet, -0.5f, 0.1f, 1.0f, 1.0f}));
+    }
+
+    void textThatIsNoNumberReadsAsZero() {
+        EditedWindowProperty = Defaults(2);
+        WinPropDialog dialog;
+        dialog.show();
+        Type(dialog.LeftEdge(), "abc");
+        Type(dialog.RightEdge(), "1");
+        dialog.OkButton()->click();
+        QCOMPARE(EditedWindowProperty.Left, 0.0f);
+        QCOMPARE(EditedWindowProperty.Right, 1.0f);
+    }
+
+    void rejections_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("top equal to bottom") << "txtTEdge"
+                                             << "-0.9583333";
+        QTest::newRow("top below bottom") << "txtTEdge"
+                                          << "-5";
+        QTest::newRow("right equal to left") << "txtREdge"
+                                             << "-1.833333";
+    }
+
+    void rejections() {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        const WindowProperty before = Defaults(1);
+        EditedWindowProperty = before;
+        WinPropDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        Type(dialog.findChild<QLineEdit*>(box), text);
+        dialog.OkButton()->click();
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(EditedWindowProperty, before);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog.BottomEdge()));
+    }
+
+    void defaultThenCancelChangesNothing_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("cancel") << "cancel";
+        QTest::newRow("escape") << "escape";
+        QTest::newRow("close box") << "close";
+    }
+
+    void defaultThenCancelChangesNothing() {
+        QFETCH(QString, how);
+        const WindowProperty zoomed{MandelbrotSet, -0.75f, -0.5f, 0.25f, 0.125f};
+        EditedWindowProperty = zoomed;
+        WinPropDialog dialog;
+        dialog.show();
+        dialog.DefaultButton()->click();
+        QCOMPARE(dialog.LeftEdge()->text(), QString("-1.833333"));
+        QCOMPARE(dialog.TopEdge()->text(), QString("0.9583333"));
+        if (how == "cancel") {
+            dialog.CancelButton()->click();
+        } else if (how == "escape") {
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        } else {
+            dialog.close();
+        }
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(EditedWindowProperty, zoomed);
+    }
+
+    void enterPressesOk() {
+        EditedWindowProperty = Defaults(2);
+        WinPropDialog dialog;
+        dialog.show();
+        Type(dialog.LeftEdge(), "-1");
+        QTest::keyClick(dialog.LeftEdge(), Qt::Key_Return);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(EditedWindowProperty.Left, -1.0f);
+    }
+};
+
+QTEST_MAIN(WinPropTest)
+#include "win_prop_test.moc"
