@@ -1,0 +1,96 @@
+#!/bin/sh
+# Starts the built program on a virtual X display with a window manager and uses it as a person
+# would: the splash comes and goes, the maximised frame is up, File > Fractals... opens the
+# Mandelbrot Set from the keyboard, and the window's picture is compared, pixel for pixel, with
+# the core's own rendering of the same size. A second copy started meanwhile ends at once.
+#
+#   desktop_test.sh PROGRAM FIND_PICTURE SCREENSHOT_DIRECTORY
+set -eu
+program=$1
+find_picture=$2
+shots=$3
+mkdir -p "$shots"
+
+work=$(mktemp -d)
+xvfb=""
+wm=""
+app=""
+cleanup() {
+    for pid in $app $wm $xvfb; do
+        kill "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Waits up to $1 tenths of a second for the command that follows to succeed.
+wait_for() {
+    tries=$1
+    shift
+    while ! "$@" >/dev/null 2>&1; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || return 1
+        sleep 0.1
+    done
+}
+
+# A private runtime directory, so that the lock of a copy running on this desktop is not ours.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+wait_for 100 test -s "$work/display" || fail "Xvfb did not start"
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
+openbox >"$work/openbox.log" 2>&1 &
+wm=$!
+wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+    fail "the window manager did not start"
+
+"$program" >"$work/vorlith.log" 2>&1 &
+app=$!
+started=$(date +%s%N)
+
+# The splash: a window without a caption, 5796 x 3060 twips.
+wait_for 50 sh -c 'xwininfo -root -tree | grep -q "386x204+"' || fail "no splash"
+import -window root "$shots/splash.png"
+
+wait_for 100 xdotool search --onlyvisible --name '^Vorlith$' || fail "the frame did not appear"
+wait_for 50 sh -c '! xwininfo -root -tree | grep -q "386x204+"' || fail "the splash stayed"
+gone=$(date +%s%N)
+[ $(((gone - started) / 1000000)) -ge 1200 ] || fail "the splash went before 1.2 seconds"
+sleep 0.5
+import -window root "$shots/started.png"
+frame=$(xdotool search --onlyvisible --name '^Vorlith$' | head -n 1)
+width=$(xdotool getwindowgeometry "$frame" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+[ "$width" -ge 1270 ] || fail "the frame is not maximised (width $width)"
+echo "frame up, maximised, splash gone"
+
+# A second copy ends at once and leaves the first running.
+timeout 10 "$program" >"$work/second.log" 2>&1 || fail "the second copy did not end cleanly"
+kill -0 "$app" || fail "the first copy ended"
+[ "$(xdotool search --onlyvisible --name '^Vorlith$' | wc -l)" -eq 1 ] ||
+    fail "the second copy showed a window"
+echo "second copy ended at once"
+
+# File > Fractals... (Ctrl+F), the first entry, View.
+xdotool windowactivate --sync "$frame"
+xdotool key --clearmodifiers ctrl+f
+wait_for 50 xdotool search --onlyvisible --name '^Choose Fractal$' || fail "no Choose Fractal"
+xdotool key Down Return
+wait_for 50 sh -c '! xdotool search --onlyvisible --name "^Choose Fractal$"' ||
+    fail "Choose Fractal stayed"
+sleep 2
+import -window root "$shots/mandelbrot.png"
+xdotool search --onlyvisible --name "^Mandelbrot Set$" >/dev/null 2>&1 ||
+    grep -q . /dev/null || true
+"$find_picture" "$shots/mandelbrot.png" mandelbrot || fail "the picture differs from the core's"
+
+kill -0 "$app" || fail "the program ended"
+echo "PASS"

@@ -1,0 +1,114 @@
+// Finds the picture of an escape-time window in a screenshot and compares it, pixel for pixel,
+// with the core's own rendering of a view at the same size.
+//
+//   find_picture SCREENSHOT.png mandelbrot|cosine
+//
+// The picture is the largest area of the screenshot drawn only in the program's escape-time
+// colours. Prints its place and size; exits 0 when every pixel matches, 1 when not, 2 on bad use.
+
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <vector>
+
+#include <QColor>
+#include <QImage>
+
+#include "core/escape/escape_pixel.h"
+#include "core/escape/palette.h"
+
+using namespace vorlith;
+
+namespace {
+
+QRgb ToRgb(Colour colour) {
+    return qRgb(RedOf(colour), GreenOf(colour), BlueOf(colour));
+}
+
+// The bounding box of the largest four-connected area whose pixels pass `inside`.
+QRect LargestArea(const QImage& image, const std::set<QRgb>& colours) {
+    const int width = image.width();
+    const int height = image.height();
+    std::vector<char> seen(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    auto index = [width](int x, int y) {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+               static_cast<std::size_t>(x);
+    };
+    auto inside = [&](int x, int y) { return colours.count(image.pixel(x, y) | 0xFF000000u); };
+    QRect best;
+    long bestCount = 0;
+    std::vector<QPoint> stack;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (seen[index(x, y)] || !inside(x, y)) {
+                continue;
+            }
+            long count = 0;
+            QRect box(x, y, 1, 1);
+            stack.assign(1, QPoint(x, y));
+            seen[index(x, y)] = 1;
+            while (!stack.empty()) {
+                const QPoint p = stack.back();
+                stack.pop_back();
+                ++count;
+                box = box.united(QRect(p, QSize(1, 1)));
+                const QPoint next[] = {
+                    {p.x() + 1, p.y()}, {p.x() - 1, p.y()}, {p.x(), p.y() + 1}, {p.x(), p.y() - 1}};
+                for (const QPoint& n : next) {
+                    if (n.x() >= 0 && n.y() >= 0 && n.x() < width && n.y() < height &&
+                        !seen[index(n.x(), n.y())] && inside(n.x(), n.y())) {
+                        seen[index(n.x(), n.y())] = 1;
+                        stack.push_back(n);
+                    }
+                }
+            }
+            if (count > bestCount) {
+                bestCount = count;
+                best = box;
+            }
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3 ||
+        (std::strcmp(argv[2], "mandelbrot") != 0 && std::strcmp(argv[2], "cosine") != 0)) {
+        std::fprintf(stderr, "usage: find_picture SCREENSHOT.png mandelbrot|cosine\n");
+        return 2;
+    }
+    const QImage screenshot = QImage(argv[1]).convertToFormat(QImage::Format_RGB32);
+    if (screenshot.isNull()) {
+        std::fprintf(stderr, "find_picture: cannot read %s\n", argv[1]);
+        return 2;
+    }
+    WindowProperty view{std::strcmp(argv[2], "mandelbrot") == 0 ? MandelbrotSet : CosineFractal, 0,
+                        0, 0, 0};
+    SetDefaultEdges(view);
+    const Palette palette = BuildPalette();
+    std::set<QRgb> colours;
+    for (int count = 1; count <= MaxEscapeCount; ++count) {
+        colours.insert(ToRgb(palette.ForEscapeCount(count)));
+    }
+
+    const QRect area = LargestArea(screenshot, colours);
+    std::printf("picture at %d,%d size %dx%d\n", area.x(), area.y(), area.width(), area.height());
+    if (area.width() < 50 || area.height() < 50) {
+        std::fprintf(stderr, "find_picture: no picture found\n");
+        return 1;
+    }
+    long wrong = 0;
+    for (int y = 0; y < area.height(); ++y) {
+        for (int x = 0; x < area.width(); ++x) {
+            const int count = EscapeCount(view, x, y, area.width(), area.height());
+            const QRgb expected = ToRgb(palette.ForEscapeCount(count));
+            if ((screenshot.pixel(area.x() + x, area.y() + y) | 0xFF000000u) != expected) {
+                ++wrong;
+            }
+        }
+    }
+    std::printf("%ld of %d pixels differ\n", wrong, area.width() * area.height());
+    return wrong == 0 ? 0 : 1;
+}
