@@ -13,10 +13,10 @@
 
 #include "core/escape/property_file.h"
 #include "core/storage/data_file.h"
+#include "core/storage/headless_storage_ui.h"
 #include "core/storage/profile_file.h"
 #include "core/storage/scrambler.h"
 #include "core/text/number_text.h"
-#include "fuzz_support.h"
 
 namespace vorlith::fuzz {
 namespace {
@@ -80,8 +80,8 @@ void LoadBothKinds(const std::filesystem::path& stored, StorageUi& ui, const App
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vorlith;
     static const fuzz::PrivateDirectory directory;
-    static const AppInformation info = fuzz::FuzzAppInformation();
-    fuzz::QuietUi ui(directory.Path());
+    static const AppInformation info = ProgramInformation();
+    HeadlessStorageUi ui(directory.Path());
     const std::filesystem::path stored = directory.Path() / "input.fpr";
     const std::filesystem::path plain = directory.Path() / "plain.txt";
 

@@ -11,8 +11,8 @@
 
 #include "core/escape/property_file.h"
 #include "core/storage/data_file.h"
+#include "core/storage/headless_storage_ui.h"
 #include "core/storage/scrambler.h"
-#include "fuzz_support.h"
 
 namespace {
 
@@ -31,8 +31,8 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path corpus = argv[1];
     std::filesystem::create_directories(corpus);
-    fuzz::QuietUi ui(corpus);
-    const AppInformation info = fuzz::FuzzAppInformation();
+    HeadlessStorageUi ui(corpus);
+    const AppInformation info = ProgramInformation();
 
     WindowProperty mandelbrot{MandelbrotSet};
     SetDefaultEdges(mandelbrot);

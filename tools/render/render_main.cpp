@@ -26,7 +26,7 @@
 #include "core/escape/property_file.h"
 #include "core/escape/render_job.h"
 #include "core/storage/app_information.h"
-#include "core/storage/storage_ui.h"
+#include "core/storage/headless_storage_ui.h"
 
 namespace vorlith {
 namespace {
@@ -173,45 +173,37 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     return options;
 }
 
-// The storage layer's view of a terminal: no progress, no event queue, messages kept for one
-// error line, and a fresh temporary directory that is removed afterwards.
-class TerminalStorageUi : public StorageUi {
+// The storage layer's view of a terminal: a fresh temporary directory that is removed
+// afterwards, and the messages kept for one error line.
+class TerminalStorageUi : public HeadlessStorageUi {
 public:
-    TerminalStorageUi() {
+    TerminalStorageUi() : HeadlessStorageUi(MakeTemporaryDirectory()) {}
+    ~TerminalStorageUi() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(TemporaryDirectory(), ignored);
+    }
+    TerminalStorageUi(const TerminalStorageUi&) = delete;
+    TerminalStorageUi& operator=(const TerminalStorageUi&) = delete;
+
+    // Every message in one line.
+    std::string Line() const {
+        std::string line;
+        for (const std::string& message : Messages()) {
+            line += (line.empty() ? "" : " ") + message;
+        }
+        std::replace(line.begin(), line.end(), '\n', ' ');
+        return line;
+    }
+
+private:
+    static std::filesystem::path MakeTemporaryDirectory() {
         std::string name =
             (std::filesystem::temp_directory_path() / "vorlith-render-XXXXXX").string();
         if (::mkdtemp(name.data()) == nullptr) {
             throw FileError{"cannot create a temporary directory"};
         }
-        temporary_ = name;
+        return name;
     }
-    ~TerminalStorageUi() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(temporary_, ignored);
-    }
-    TerminalStorageUi(const TerminalStorageUi&) = delete;
-    TerminalStorageUi& operator=(const TerminalStorageUi&) = delete;
-
-    int ShowMessage(const std::string& text, int) override {
-        messages_ += (messages_.empty() ? "" : " ") + text;
-        std::replace(messages_.begin(), messages_.end(), '\n', ' ');
-        return 1; // OK
-    }
-    void StartProgress(const std::string&, std::int32_t) override {}
-    void UpdateProgress(std::int32_t) override {}
-    void EndProgress() override {}
-    std::int16_t QuietMode() const override { return quietMode_; }
-    void SetQuietMode(std::int16_t mode) override { quietMode_ = mode; }
-    void YieldToEvents() override {}
-    void SetBusy(bool) override {}
-    std::filesystem::path TemporaryDirectory() const override { return temporary_; }
-
-    const std::string& Messages() const { return messages_; }
-
-private:
-    std::filesystem::path temporary_;
-    std::string messages_;
-    std::int16_t quietMode_ = 0;
 };
 
 void LoadEdges(const std::string& file, WindowProperty& property) {
@@ -219,7 +211,7 @@ void LoadEdges(const std::string& file, WindowProperty& property) {
     const std::optional<WindowEdges> edges = LoadWindowPropertyFile(file, ui, ProgramInformation());
     if (!edges) {
         throw FileError{ui.Messages().empty() ? "cannot read window properties from " + file
-                                              : ui.Messages()};
+                                              : ui.Line()};
     }
     property.Left = edges->Left;
     property.Right = edges->Right;

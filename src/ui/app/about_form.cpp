@@ -18,32 +18,17 @@ constexpr int SeparatorLeft = 300;
 constexpr int SeparatorRight = 5500;
 constexpr int SeparatorTop = 2050;
 
-QLabel* MakeLabel(QWidget* parent, const char* name, QRect place, bool bold, bool wrap) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setGeometry(place);
-    label->setAttribute(Qt::WA_TranslucentBackground);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setWordWrap(wrap);
-    if (bold) {
-        QFont font = label->font();
-        font.setBold(true);
-        font.setPointSizeF(7.8);
-        label->setFont(font);
-    }
-    return label;
-}
-
 } // namespace
 
 AboutForm::AboutForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       picAppIcon_(new QLabel(this)), cmdOK_(new QPushButton("&OK", this)),
-      lblAppName_(MakeLabel(this, "lblAppName", PxRect(900, 300, 4600, 220), true, false)),
-      lblVersion_(MakeLabel(this, "lblVersion", PxRect(900, 530, 4600, 200), false, false)),
-      lblAuthor_(MakeLabel(this, "lblAuthor", PxRect(300, 900, 5200, 200), false, false)),
-      lblDisclaimer_(MakeLabel(this, "lblDisclaimer", PxRect(300, 1300, 5200, 630), false, true)) {
+      lblAppName_(MakeFormLabel(this, "lblAppName", PxRect(900, 300, 4600, 220), true, false)),
+      lblVersion_(MakeFormLabel(this, "lblVersion", PxRect(900, 530, 4600, 200), false, false)),
+      lblAuthor_(MakeFormLabel(this, "lblAuthor", PxRect(300, 900, 5200, 200), false, false)),
+      lblDisclaimer_(
+          MakeFormLabel(this, "lblDisclaimer", PxRect(300, 1300, 5200, 630), false, true)) {
     setObjectName("frmAbout");
     setFixedSize(PxSize(5796, 3060));
     picAppIcon_->setObjectName("picAppIcon");

@@ -58,22 +58,6 @@ constexpr qint64 FrameMilliseconds = 16;
 
 QPointer<ProgressForm> progressForm;
 
-QLabel* MakeLabel(QWidget* parent, const char* name, QRect place, bool bold, bool wrap) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setGeometry(place);
-    label->setAttribute(Qt::WA_TranslucentBackground);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setWordWrap(wrap);
-    if (bold) {
-        QFont font = label->font();
-        font.setBold(true);
-        font.setPointSizeF(7.8);
-        label->setFont(font);
-    }
-    return label;
-}
-
 // To the nearest whole number, halves to the even neighbour (the default rounding mode).
 int RoundHalfEven(double value) {
     return static_cast<int>(std::nearbyint(value));
@@ -107,11 +91,12 @@ ProgressForm::ProgressForm(QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::MSWindowsFixedSizeDialogHint | Qt::WindowDoesNotAcceptFocus),
       picAppIcon_(new QLabel(this)),
-      lblAppName_(MakeLabel(this, "lblAppName", PxRect(900, 300, 4200, 220), true, false)),
-      lblVersion_(MakeLabel(this, "lblVersion", PxRect(900, 530, 4200, 204), false, false)),
-      lblAuthor_(MakeLabel(this, "lblAuthor", PxRect(300, 800, 4800, 204), false, false)),
-      lblDisclaimer_(MakeLabel(this, "lblDisclaimer", PxRect(300, 1100, 4800, 800), false, true)),
-      lblStatus_(MakeLabel(this, "lblStatus", PxRect(300, 2000, 4800, 240), true, false)),
+      lblAppName_(MakeFormLabel(this, "lblAppName", PxRect(900, 300, 4200, 220), true, false)),
+      lblVersion_(MakeFormLabel(this, "lblVersion", PxRect(900, 530, 4200, 204), false, false)),
+      lblAuthor_(MakeFormLabel(this, "lblAuthor", PxRect(300, 800, 4800, 204), false, false)),
+      lblDisclaimer_(
+          MakeFormLabel(this, "lblDisclaimer", PxRect(300, 1100, 4800, 800), false, true)),
+      lblStatus_(MakeFormLabel(this, "lblStatus", PxRect(300, 2000, 4800, 240), true, false)),
       picStatus_(new StatusBox(this)), timer1_(new QTimer(this)) {
     setObjectName("frmStatus");
     // Shown while the user works elsewhere: it must not take the focus from the frame.

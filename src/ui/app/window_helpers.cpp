@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QWidget>
 
@@ -35,6 +36,22 @@ void MakeTopmost(QWidget* window) {
     if (shown) {
         window->show(); // changing the flags hides the window
     }
+}
+
+QLabel* MakeFormLabel(QWidget* form, const char* name, const QRect& place, bool bold, bool wrap) {
+    auto* label = new QLabel(form);
+    label->setObjectName(name);
+    label->setGeometry(place);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(wrap);
+    if (bold) {
+        QFont font = label->font();
+        font.setBold(true);
+        font.setPointSizeF(7.8);
+        label->setFont(font);
+    }
+    return label;
 }
 
 void SetClientHeight(QWidget* form, int heightTwips) {
