@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QThread>
 
 #include "core/escape/escape_pixel.h"
@@ -102,6 +103,7 @@ void EscapeWindow::Activated() {
 }
 
 void EscapeWindow::Unload() {
+    unloaded_ = true;
     RequestStop();
     timer1_.stop();
     SetToolBoxLayout(nullptr, 0);
@@ -325,7 +327,11 @@ void EscapeWindow::ZoomOut() {
 
 void EscapeWindow::WindowProperties() {
     EditedWindowProperty = property_;
+    const QPointer<EscapeWindow> self(this);
     ShowWinProp();
+    if (!self || unloaded_) {
+        return; // closed while the dialog was up
+    }
     const WindowProperty& edited = EditedWindowProperty;
     if (edited.Left == property_.Left && edited.Right == property_.Right &&
         edited.Top == property_.Top && edited.Bottom == property_.Bottom) {
@@ -362,13 +368,14 @@ void EscapeWindow::SaveProp() {
 
 // The view changes only when all four edges were read; a file that fails leaves it as it was.
 void EscapeWindow::LoadProp() {
+    const QPointer<EscapeWindow> self(this);
     const QString path = ShowOpenDialog(PropertiesFilter, "FPR", "Open Window Properties");
-    if (path.isEmpty()) {
+    if (path.isEmpty() || !self || unloaded_) {
         return;
     }
     WindowStorageUi ui;
     const std::optional<WindowEdges> edges = LoadWindowPropertyFile(ToPath(path), ui, AppInfo);
-    if (!edges) {
+    if (!edges || !self || unloaded_) {
         return;
     }
     WindowProperty loaded = property_;
@@ -481,10 +488,14 @@ void EscapeWindow::AskAboutResize() {
         return;
     }
     askingAboutResize_ = true;
+    const QPointer<EscapeWindow> self(this);
     const int answer = ShowMessage(
         "WARNING: Are you sure that you want to resize the window? The fractal will have to be "
         "re-calculated!",
         MessageFlags::SystemModal | MessageFlags::Question | MessageFlags::YesNo);
+    if (!self || unloaded_) {
+        return;
+    }
     askingAboutResize_ = false;
     if (answer == MessageResult::Yes) {
         RequestStop();
