@@ -5,9 +5,8 @@
 set -eu
 
 build_packages="cmake g++ make qt6-base-dev qt6-qpa-plugins libgl-dev libgtest-dev libgmock-dev \
-libbenchmark-dev libhwy-dev fonts-dejavu-core"
-test_packages="$build_packages clang libclang-rt-14-dev clang-format xvfb xauth xdotool \
-imagemagick x11-utils openbox"
+libhwy-dev fonts-dejavu-core"
+test_packages="$build_packages clang-format xvfb xdotool imagemagick x11-utils openbox"
 
 case "${1:-build}" in
 build) wanted=$build_packages ;;
