@@ -11,7 +11,7 @@ constexpr std::int16_t HeaderQuietMode = 24;
 
 void ShowReadFailure(StorageUi& ui) {
     ui.ShowMessage("Unable to read file successfully.",
-                   StorageMessageFlags::Warning | StorageMessageFlags::OkOnly);
+                   MessageFlags::Warning | MessageFlags::OkOnly);
 }
 
 } // namespace
@@ -34,8 +34,7 @@ bool SaveDataFile(const std::filesystem::path& destination, std::string_view kin
     const bool failed = !composed || WriteScrambledFile(temp, destination, ui);
     RemoveFile(temp);
     if (failed) {
-        ui.ShowMessage("Unable to write to file.",
-                       StorageMessageFlags::Warning | StorageMessageFlags::OkOnly);
+        ui.ShowMessage("Unable to write to file.", MessageFlags::Warning | MessageFlags::OkOnly);
     }
     return !failed;
 }

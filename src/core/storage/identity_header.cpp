@@ -73,7 +73,7 @@ std::int16_t VerifyIdentityHeader(const std::filesystem::path& file, std::string
     if (!IsOrdinaryFile(file)) {
         ui.ShowMessage("Unable to find " + file.string() +
                            ". You may have to re-run the Setup program.",
-                       StorageMessageFlags::Critical | StorageMessageFlags::OkOnly);
+                       MessageFlags::Critical | MessageFlags::OkOnly);
         return IdentityHeaderFileMissing;
     }
     bool passed = false;
@@ -86,7 +86,7 @@ std::int16_t VerifyIdentityHeader(const std::filesystem::path& file, std::string
         return IdentityHeaderPassed;
     }
     ui.ShowMessage(file.string() + " is corrupt. You may have to run setup again.",
-                   StorageMessageFlags::Critical | StorageMessageFlags::OkOnly);
+                   MessageFlags::Critical | MessageFlags::OkOnly);
     RemoveFile(temp);
     return IdentityHeaderCorrupt;
 }

@@ -4,14 +4,9 @@
 #include <filesystem>
 #include <string>
 
-namespace vorlith {
+#include "core/message_flags.h"
 
-// Message-box flags the storage messages use, as the platform's message box numbers them.
-namespace StorageMessageFlags {
-constexpr int OkOnly = 0;
-constexpr int Critical = 16;
-constexpr int Warning = 48;
-} // namespace StorageMessageFlags
+namespace vorlith {
 
 // What the storage sequences need from the user interface: its message box, its progress window,
 // the program-wide QuietMode, the event queue, the busy pointer and the program's private
