@@ -109,7 +109,8 @@ private:
     EscapeWindow window_;
 };
 
-RenderPicture RenderInWindow(int width, int height) {
+RenderPicture RenderInWindow(int width, int height, int threads) {
+    EscapeWindow::SetWorkerThreads(threads);
     auto pass = std::make_shared<WindowPass>(MandelbrotSet, width, height);
     return [pass](const WindowProperty&, int, int) { return pass->Seconds(); };
 }
@@ -190,7 +191,8 @@ int Run(int argc, char** argv) {
         {"mandelbrot-allcores", MandelbrotSet, RenderJob(options.threads)},
         {"cosine-1thread", CosineFractal, RenderJob(1)},
         {"cosine-allcores", CosineFractal, RenderJob(options.threads)},
-        {"window-pass", MandelbrotSet, RenderInWindow(options.width, options.height)},
+        {"window-pass", MandelbrotSet,
+         RenderInWindow(options.width, options.height, options.threads)},
     };
 
     std::printf("%d x %d pixels, median of %d, vector kernel %s, all cores = %d threads\n",
