@@ -69,9 +69,12 @@ QWidget* FractalsFrame::ActiveChild() const {
     return active ? active->widget() : nullptr;
 }
 
-QMdiSubWindow* FractalsFrame::AddChild(QWidget* child) {
+QMdiSubWindow* FractalsFrame::AddChild(QWidget* child, QSize outerSize) {
     QMdiSubWindow* sub = workspace_->addSubWindow(child);
     sub->setWindowIcon(child->windowIcon());
+    if (outerSize.isValid()) {
+        sub->resize(outerSize);
+    }
     return sub;
 }
 

@@ -23,8 +23,8 @@ public:
     QMdiArea* Workspace() const { return workspace_; }
     // The frame's active child window (the widget inside the active subwindow), or none.
     QWidget* ActiveChild() const;
-    // Puts a new child window into the workspace and shows it.
-    QMdiSubWindow* AddChild(QWidget* child);
+    // Puts a new child window into the workspace, its outer size the given one when there is one.
+    QMdiSubWindow* AddChild(QWidget* child, QSize outerSize = {});
 
     // The four arrangements, by their codes 0 to 3.
     enum Arrangement { Cascade = 0, TileHorizontal = 1, TileVertical = 2, ArrangeIcons = 3 };

@@ -6,6 +6,7 @@
 #include "ui/app/fractals_frame.h"
 #include "ui/app/shared_state.h"
 #include "ui/app/startup.h"
+#include "ui/app/twips.h"
 #include "ui/catalogue/catalogue.h"
 #include "ui/escape/escape_window.h"
 #include "ui/ifs/ifs_window.h"
@@ -35,7 +36,7 @@ void OpenIfsWindow(int index) {
         return;
     }
     if (FractalsFrame* frame = FractalsFrame::Instance()) {
-        frame->AddChild(window)->show();
+        frame->AddChild(window, PxSize(6516, 6072))->show();
     } else {
         window->show();
     }

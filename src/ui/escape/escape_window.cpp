@@ -84,10 +84,9 @@ void EscapeWindow::Load() {
     SetDefaultEdges(property_);
 
     if (FractalsFrame* frame = FractalsFrame::Instance()) {
-        QMdiSubWindow* sub = frame->AddChild(this);
+        QMdiSubWindow* sub = frame->AddChild(this, PxSize(6516, 6072));
         // Resizing follows the mouse as an outline and asks once, when the button is released.
         sub->setOption(QMdiSubWindow::RubberBandResize);
-        sub->resize(PxSize(6516, 6072));
         sub->show();
     } else {
         resize(PxSize(6516, 6072));
