@@ -34,9 +34,8 @@ int main(int argc, char** argv) {
     HeadlessStorageUi ui(corpus);
     const AppInformation info = ProgramInformation();
 
-    WindowProperty mandelbrot{MandelbrotSet};
-    SetDefaultEdges(mandelbrot);
-    bool saved = SaveWindowPropertyFile(corpus / "mandelbrot.fpr", mandelbrot, ui, info);
+    bool saved =
+        SaveWindowPropertyFile(corpus / "mandelbrot.fpr", DefaultView(MandelbrotSet), ui, info);
     saved = SaveDataFile(corpus / "fern.fsv", "Frames Save File",
                          {{"Frames", "Name", "Fern"},
                           {"Frames", "Author", "Mira Talvenen"},

@@ -14,12 +14,6 @@
 namespace vorlith {
 namespace {
 
-WindowProperty DefaultView(std::int16_t fractal) {
-    WindowProperty property{fractal, 0.0f, 0.0f, 0.0f, 0.0f};
-    SetDefaultEdges(property);
-    return property;
-}
-
 struct ImageCase {
     const char* name;
     WindowProperty property;

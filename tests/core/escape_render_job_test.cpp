@@ -13,12 +13,6 @@
 namespace vorlith {
 namespace {
 
-WindowProperty DefaultView(std::int16_t fractal) {
-    WindowProperty property{fractal, 0.0f, 0.0f, 0.0f, 0.0f};
-    SetDefaultEdges(property);
-    return property;
-}
-
 // The Cosine Fractal on the real axis never escapes: every pixel takes all 79 steps of pow, cos
 // and sin, so a pass is slow enough to be stopped in the middle.
 const WindowProperty SlowView{CosineFractal, -2.0f, 2.0f, 0.0f, 0.0f};

@@ -30,8 +30,7 @@ protected:
 };
 
 TEST_F(WindowPropertyFile, SavesAndLoadsTheMandelbrotDefaults) {
-    WindowProperty property{MandelbrotSet};
-    SetDefaultEdges(property);
+    const WindowProperty property = DefaultView(MandelbrotSet);
     ASSERT_TRUE(SaveWindowPropertyFile(file, property, ui, info));
     ASSERT_FALSE(ReadScrambledFile(file, scratch / "plain", ui));
     const std::string plain = ReadBytes(scratch / "plain");

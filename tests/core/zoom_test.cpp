@@ -7,14 +7,8 @@
 namespace vorlith {
 namespace {
 
-WindowProperty MandelbrotDefaults() {
-    WindowProperty property{MandelbrotSet, 0, 0, 0, 0};
-    SetDefaultEdges(property);
-    return property;
-}
-
 TEST(ZoomOut, DoublesTheViewAboutItsCentre) {
-    const WindowProperty widened = ZoomOut(MandelbrotDefaults());
+    const WindowProperty widened = ZoomOut(DefaultView(MandelbrotSet));
     EXPECT_EQ(widened.Left, -3.1666667f);
     EXPECT_EQ(widened.Right, 2.1666667f);
     EXPECT_EQ(widened.Top, 1.9166666f);
@@ -30,7 +24,7 @@ TEST(ZoomIn, EdgesOfTheDraggedRectangle) {
 }
 
 TEST(ZoomIn, DragDirectionDoesNotMatter) {
-    const WindowProperty view = MandelbrotDefaults();
+    const WindowProperty view = DefaultView(MandelbrotSet);
     const auto forward = ZoomIn(view, 37, 21, 211, 190, 640, 480);
     const auto backward = ZoomIn(view, 211, 190, 37, 21, 640, 480);
     const auto across = ZoomIn(view, 37, 190, 211, 21, 640, 480);
@@ -41,7 +35,7 @@ TEST(ZoomIn, DragDirectionDoesNotMatter) {
 
 TEST(ZoomIn, PrecisionOfEachAxis) {
     // Horizontal edges in single arithmetic, vertical ones in double stored as single.
-    const WindowProperty view = MandelbrotDefaults();
+    const WindowProperty view = DefaultView(MandelbrotSet);
     const auto zoomed = ZoomIn(view, 3, 7, 500, 301, 641, 479);
     ASSERT_TRUE(zoomed);
     const float kx = (view.Right - view.Left) / 641.0f;

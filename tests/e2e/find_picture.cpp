@@ -84,9 +84,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "find_picture: cannot read %s\n", argv[1]);
         return 2;
     }
-    WindowProperty view{std::strcmp(argv[2], "mandelbrot") == 0 ? MandelbrotSet : CosineFractal, 0,
-                        0, 0, 0};
-    SetDefaultEdges(view);
+    const WindowProperty view =
+        DefaultView(std::strcmp(argv[2], "mandelbrot") == 0 ? MandelbrotSet : CosineFractal);
     const Palette palette = BuildPalette();
     std::set<QRgb> colours;
     for (int count = 1; count <= MaxEscapeCount; ++count) {

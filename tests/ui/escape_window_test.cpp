@@ -117,8 +117,7 @@ private slots:
         EscapeWindow* window = Open(index);
         QCOMPARE(window->objectName(), QString("frmGMandel"));
         QCOMPARE(window->windowTitle(), FractalNames[static_cast<std::size_t>(index)]);
-        WindowProperty defaults{static_cast<std::int16_t>(index), 0, 0, 0, 0};
-        SetDefaultEdges(defaults);
+        const WindowProperty defaults = DefaultView(static_cast<std::int16_t>(index));
         QCOMPARE(window->Property(), defaults);
         QVERIFY(window->cursor().shape() != Qt::BitmapCursor);
         // Bit for bit what the core computes one pixel at a time.

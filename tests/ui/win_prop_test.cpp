@@ -15,12 +15,6 @@ using namespace vorlith;
 
 namespace {
 
-WindowProperty Defaults(std::int16_t type) {
-    WindowProperty property{type, 0, 0, 0, 0};
-    SetDefaultEdges(property);
-    return property;
-}
-
 void Type(QLineEdit* box, const QString& text) {
     box->selectAll();
     QTest::keyClicks(box, text);
@@ -49,7 +43,7 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         const std::string previous = std::setlocale(LC_ALL, nullptr);
         std::setlocale(LC_ALL, "de_DE.UTF-8"); // where the machine has it
-        EditedWindowProperty = Defaults(static_cast<std::int16_t>(type));
+        EditedWindowProperty = DefaultView(static_cast<std::int16_t>(type));
         WinPropDialog dialog;
         QCOMPARE(dialog.windowTitle(), QString("Window Properties"));
         const QStringList shown = {dialog.LeftEdge()->text(), dialog.RightEdge()->text(),
@@ -65,7 +59,7 @@ private slots:
     }
 
     void valueLabelsFollowTheBoxes() {
-        EditedWindowProperty = Defaults(1);
+        EditedWindowProperty = DefaultView(MandelbrotSet);
         WinPropDialog dialog;
         dialog.show();
         Type(dialog.TopEdge(), "1.25");
@@ -73,7 +67,7 @@ private slots:
     }
 
     void okStoresTheEdges() {
-        EditedWindowProperty = Defaults(1);
+        EditedWindowProperty = DefaultView(MandelbrotSet);
         WinPropDialog dialog;
         dialog.show();
         Type(dialog.LeftEdge(), "  -0.5 and more");
@@ -87,7 +81,7 @@ private slots:
     }
 
     void textThatIsNoNumberReadsAsZero() {
-        EditedWindowProperty = Defaults(2);
+        EditedWindowProperty = DefaultView(CosineFractal);
         WinPropDialog dialog;
         dialog.show();
         Type(dialog.LeftEdge(), "abc");
@@ -111,7 +105,7 @@ private slots:
     void rejections() {
         QFETCH(QString, box);
         QFETCH(QString, text);
-        const WindowProperty before = Defaults(1);
+        const WindowProperty before = DefaultView(MandelbrotSet);
         EditedWindowProperty = before;
         WinPropDialog dialog;
         dialog.show();
@@ -151,7 +145,7 @@ private slots:
     }
 
     void enterPressesOk() {
-        EditedWindowProperty = Defaults(2);
+        EditedWindowProperty = DefaultView(CosineFractal);
         WinPropDialog dialog;
         dialog.show();
         Type(dialog.LeftEdge(), "-1");

@@ -121,12 +121,6 @@ double Median(std::vector<double> values) {
     return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
 }
 
-WindowProperty DefaultView(std::int16_t fractal) {
-    WindowProperty view{fractal, 0.0f, 0.0f, 0.0f, 0.0f};
-    SetDefaultEdges(view);
-    return view;
-}
-
 bool ParsePositive(std::string_view text, int& value) {
     const std::string digits(text);
     char* end = nullptr;

@@ -22,4 +22,10 @@ void SetDefaultEdges(WindowProperty& property) {
     }
 }
 
+WindowProperty DefaultView(std::int16_t fractalType) {
+    WindowProperty property{fractalType};
+    SetDefaultEdges(property);
+    return property;
+}
+
 } // namespace vorlith

@@ -23,4 +23,7 @@ constexpr std::int16_t CosineFractal = 2;
 // Sets the four edges to the fractal's default view; any other fractal type is left as it is.
 void SetDefaultEdges(WindowProperty& property);
 
+// The default view of a fractal: its type with the default edges.
+WindowProperty DefaultView(std::int16_t fractalType);
+
 } // namespace vorlith
