@@ -25,4 +25,16 @@ constexpr int BlueOf(Colour colour) {
 
 constexpr Colour Yellow = Rgb(255, 255, 0);
 
+// A colour as the 32-bit word of an opaque picture in memory, 0xFFRRGGBB (the layout of Qt's
+// RGB32 images), and back.
+constexpr std::uint32_t ToArgb32(Colour colour) {
+    return 0xFF000000u | (static_cast<std::uint32_t>(RedOf(colour)) << 16) |
+           (static_cast<std::uint32_t>(GreenOf(colour)) << 8) |
+           static_cast<std::uint32_t>(BlueOf(colour));
+}
+constexpr Colour FromArgb32(std::uint32_t word) {
+    return Rgb(static_cast<int>((word >> 16) & 0xFF), static_cast<int>((word >> 8) & 0xFF),
+               static_cast<int>(word & 0xFF));
+}
+
 } // namespace vorlith

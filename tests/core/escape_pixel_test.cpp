@@ -1,6 +1,4 @@
-#include <bit>
 #include <cstdint>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -35,27 +33,6 @@ const PointCase PointCases[] = {
     {"cosine 0.5+0.5i", CosineFractal, 0.5f, 0.5f, 9, Rgb(255, 136, 0)},
 };
 
-// A surface that records every pixel set on it.
-class RecordingSurface : public EscapeSurface {
-public:
-    RecordingSurface(int width, int height)
-        : width_(width), height_(height),
-          pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0) {}
-    int ClientWidth() const override { return width_; }
-    int ClientHeight() const override { return height_; }
-    void SetPixel(int x, int y, Colour colour) override {
-        ++setCount;
-        pixels_[static_cast<std::size_t>(y * width_ + x)] = colour;
-    }
-    Colour At(int x, int y) const { return pixels_[static_cast<std::size_t>(y * width_ + x)]; }
-    int setCount = 0;
-
-private:
-    int width_;
-    int height_;
-    std::vector<Colour> pixels_;
-};
-
 TEST(EscapePixel, PointTableCountsAndColours) {
     const Palette palette = BuildPalette();
     for (const PointCase& c : PointCases) {
@@ -63,13 +40,11 @@ TEST(EscapePixel, PointTableCountsAndColours) {
         const ComplexPoint point{c.x, c.y};
         const int count = c.fractal == MandelbrotSet ? MandelbrotCount(point) : CosineCount(point);
         EXPECT_EQ(count, c.count);
-        EXPECT_EQ(palette.ForEscapeCount(count), c.colour);
+        EXPECT_EQ(EscapeCountColour(palette, count), c.colour);
 
-        // The same point through a one-pixel surface whose edges put pixel (0, 0) on it.
-        RecordingSurface surface(1, 1);
+        // The same point as pixel (0, 0) of a one-pixel view whose edges put it there.
         const WindowProperty property{c.fractal, c.x, c.x + 1.0f, c.y, c.y - 1.0f};
-        ComputeEscapePixel(surface, 0, 0, palette, property);
-        EXPECT_EQ(surface.At(0, 0), c.colour);
+        EXPECT_EQ(EscapeCount(property, 0, 0, 1, 1), c.count);
     }
 }
 
@@ -94,34 +69,19 @@ TEST(EscapePixel, PointIsEvaluatedInDoubleThenHeldInSingle) {
 }
 
 TEST(EscapePixel, EqualLeftAndRightGiveEqualColumns) {
-    const Palette palette = BuildPalette();
     const WindowProperty property{MandelbrotSet, -0.5f, -0.5f, 1.0f, -1.0f};
-    RecordingSurface surface(5, 7);
-    for (int x = 0; x < 5; ++x) {
-        for (int y = 0; y < 7; ++y) {
-            ComputeEscapePixel(surface, x, y, palette, property);
-        }
-    }
     for (int y = 0; y < 7; ++y) {
         for (int x = 1; x < 5; ++x) {
-            EXPECT_EQ(surface.At(x, y), surface.At(0, y)) << "row " << y;
+            EXPECT_EQ(EscapeCount(property, x, y, 5, 7), EscapeCount(property, 0, y, 5, 7))
+                << "row " << y;
         }
     }
 }
 
-TEST(EscapePixel, UnknownFractalTypeDrawsNothing) {
-    const Palette palette = BuildPalette();
-    RecordingSurface surface(2, 2);
+TEST(EscapePixel, UnknownFractalTypeHasNoCountAndDrawsBlack) {
     const WindowProperty property{3, -2.0f, 2.0f, 2.0f, -2.0f};
-    ComputeEscapePixel(surface, 1, 1, palette, property);
-    EXPECT_EQ(surface.setCount, 0);
     EXPECT_EQ(EscapeCount(property, 1, 1, 2, 2), 0);
-}
-
-TEST(EscapePixel, ZeroSizeSurfaceHasNoPixelsToCompute) {
-    // The drawing loops run over no pixels; the mapping itself stays harmless.
-    RecordingSurface surface(0, 0);
-    EXPECT_EQ(surface.ClientWidth() * surface.ClientHeight(), 0);
+    EXPECT_EQ(EscapeCountColour(BuildPalette(), 0), Rgb(0, 0, 0));
 }
 
 struct PaletteCase {

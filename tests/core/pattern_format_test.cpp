@@ -22,8 +22,8 @@ TEST(PatternFormat, Table) {
         {0.995, "0.995", "0.99"}, {1.0f / 3.0f, "0.333", "0.33"},
     };
     for (const PatternCase& c : cases) {
-        EXPECT_EQ(FormatPattern00(c.value), c.withRequiredDecimal) << c.value;
-        EXPECT_EQ(FormatPattern0(c.value), c.withoutRequired) << c.value;
+        EXPECT_EQ(FormatOneToThreeDecimals(c.value), c.withRequiredDecimal) << c.value;
+        EXPECT_EQ(FormatUpToTwoDecimals(c.value), c.withoutRequired) << c.value;
     }
 }
 

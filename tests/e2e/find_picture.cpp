@@ -21,10 +21,6 @@ using namespace vorlith;
 
 namespace {
 
-QRgb ToRgb(Colour colour) {
-    return qRgb(RedOf(colour), GreenOf(colour), BlueOf(colour));
-}
-
 // The bounding box of the largest four-connected area whose pixels pass `inside`.
 QRect LargestArea(const QImage& image, const std::set<QRgb>& colours) {
     const int width = image.width();
@@ -89,7 +85,7 @@ int main(int argc, char** argv) {
     const Palette palette = BuildPalette();
     std::set<QRgb> colours;
     for (int count = 1; count <= MaxEscapeCount; ++count) {
-        colours.insert(ToRgb(palette.ForEscapeCount(count)));
+        colours.insert(ToArgb32(EscapeCountColour(palette, count)));
     }
 
     const QRect area = LargestArea(screenshot, colours);
@@ -102,7 +98,7 @@ int main(int argc, char** argv) {
     for (int y = 0; y < area.height(); ++y) {
         for (int x = 0; x < area.width(); ++x) {
             const int count = EscapeCount(view, x, y, area.width(), area.height());
-            const QRgb expected = ToRgb(palette.ForEscapeCount(count));
+            const QRgb expected = ToArgb32(EscapeCountColour(palette, count));
             if ((screenshot.pixel(area.x() + x, area.y() + y) | 0xFF000000u) != expected) {
                 ++wrong;
             }

@@ -31,7 +31,7 @@ QImage CoreRendering(const WindowProperty& property, QSize size) {
     for (int y = 0; y < size.height(); ++y) {
         for (int x = 0; x < size.width(); ++x) {
             const int count = EscapeCount(property, x, y, size.width(), size.height());
-            image.setPixel(x, y, ToQRgb(EscapePalette.ForEscapeCount(count)));
+            image.setPixel(x, y, ToQRgb(EscapeCountColour(EscapePalette, count)));
         }
     }
     return image;

@@ -27,6 +27,7 @@
 #include "core/escape/column_kernel.h"
 #include "core/escape/mandelbrot_lanes.h"
 #include "core/escape/render_job.h"
+#include "core/work/worker_pool.h"
 #include "ui/app/message_box.h"
 #include "ui/app/shared_state.h"
 #include "ui/catalogue/catalogue.h"
@@ -39,7 +40,7 @@ struct Options {
     int width = 1920;
     int height = 1080;
     int repetitions = 5;
-    int threads = EscapeRenderJob::DefaultThreadCount();
+    int threads = WorkerPool::AllCores();
 };
 
 using Clock = std::chrono::steady_clock;

@@ -249,7 +249,7 @@ std::vector<Colour> Render(const Options& options) {
     for (std::size_t x = 0; x < columns; ++x) {
         const std::uint8_t* counts = job.Counts(static_cast<int>(x));
         for (std::size_t y = 0; y < static_cast<std::size_t>(options.height); ++y) {
-            pixels[y * columns + x] = palette.ForEscapeCount(counts[y]);
+            pixels[y * columns + x] = EscapeCountColour(palette, counts[y]);
         }
     }
     return pixels;
@@ -263,7 +263,7 @@ void Save(const Options& options, const std::vector<Colour>& pixels) {
                 const Colour colour =
                     pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(options.width) +
                            static_cast<std::size_t>(x)];
-                image.setPixel(x, y, qRgb(RedOf(colour), GreenOf(colour), BlueOf(colour)));
+                image.setPixel(x, y, ToArgb32(colour));
             }
         }
         if (!image.save(QString::fromStdString(options.output), "PNG")) {

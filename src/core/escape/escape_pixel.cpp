@@ -82,32 +82,4 @@ int EscapeCount(const WindowProperty& property, int x, int y, int width, int hei
     }
 }
 
-void MandelbrotPixel(EscapeSurface& surface, int x, int y, const Palette& palette,
-                     const WindowProperty& property) {
-    const ComplexPoint c =
-        PixelToPoint(property, x, y, surface.ClientWidth(), surface.ClientHeight());
-    surface.SetPixel(x, y, palette.ForEscapeCount(MandelbrotCount(c)));
-}
-
-void CosineFractalPixel(EscapeSurface& surface, int x, int y, const Palette& palette,
-                        const WindowProperty& property) {
-    const ComplexPoint c =
-        PixelToPoint(property, x, y, surface.ClientWidth(), surface.ClientHeight());
-    surface.SetPixel(x, y, palette.ForEscapeCount(CosineCount(c)));
-}
-
-void ComputeEscapePixel(EscapeSurface& surface, int x, int y, const Palette& palette,
-                        const WindowProperty& property) {
-    switch (property.FractalType) {
-    case MandelbrotSet:
-        MandelbrotPixel(surface, x, y, palette, property);
-        break;
-    case CosineFractal:
-        CosineFractalPixel(surface, x, y, palette, property);
-        break;
-    default:
-        break;
-    }
-}
-
 } // namespace vorlith

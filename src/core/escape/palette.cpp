@@ -29,4 +29,16 @@ Palette BuildPalette() {
     return palette;
 }
 
+Colour EscapeCountColour(const Palette& palette, int count) {
+    return count >= 1 && count <= MaxEscapeCount ? palette.ForEscapeCount(count) : Rgb(0, 0, 0);
+}
+
+EscapeColourWords MakeEscapeColourWords(const Palette& palette) {
+    EscapeColourWords words{};
+    for (int count = 0; count <= MaxEscapeCount; ++count) {
+        words[static_cast<std::size_t>(count)] = ToArgb32(EscapeCountColour(palette, count));
+    }
+    return words;
+}
+
 } // namespace vorlith

@@ -7,12 +7,11 @@
 #include <mutex>
 #include <shared_mutex>
 #include <span>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "core/escape/column_kernel.h"
-#include "core/escape/worker_pool.h"
+#include "core/work/worker_pool.h"
 
 namespace vorlith {
 
@@ -120,7 +119,7 @@ EscapeRenderJob::EscapeRenderJob(const WindowProperty& property, int width, int 
     if (columns == 0) {
         return;
     }
-    const int workers = std::min(threads > 0 ? threads : DefaultThreadCount(), columns);
+    const int workers = std::min(threads > 0 ? threads : WorkerPool::AllCores(), columns);
     // Hand-outs are whole multiples of the columns the kernel computes best at once.
     const int piece = state_->kernel.ColumnsPerCall();
     const int byPixels = PixelsPerHandOut / std::max(state_->kernel.Height() * piece, 1);
@@ -177,10 +176,6 @@ int EscapeRenderJob::Width() const {
 
 int EscapeRenderJob::Height() const {
     return state_->kernel.Height();
-}
-
-int EscapeRenderJob::DefaultThreadCount() {
-    return std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
 }
 
 } // namespace vorlith

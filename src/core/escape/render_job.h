@@ -18,11 +18,11 @@ namespace vorlith {
 // their threads, and their results reach no one.
 class EscapeRenderJob {
 public:
-    // Starts computing at once on threads workers (one per core when threads <= 0; fewer while
-    // the pool's threads are busy with other jobs). onColumnReady, which may be empty, is called
-    // from a worker thread each time a column becomes ready, possibly from several at once. It is
-    // called with a lock held that Cancel also takes: it must return quickly, must not throw, and
-    // must neither cancel nor destroy the job, nor wait for a thread that may do so. Throws
+    // Starts computing at once on threads workers (WorkerPool::AllCores() when threads <= 0; fewer
+    // while the pool's threads are busy with other jobs). onColumnReady, which may be empty, is
+    // called from a worker thread each time a column becomes ready, possibly from several at once.
+    // It is called with a lock held that Cancel also takes: it must return quickly, must not throw,
+    // and must neither cancel nor destroy the job, nor wait for a thread that may do so. Throws
     // std::system_error when no worker thread can be started.
     EscapeRenderJob(const WindowProperty& property, int width, int height, int threads,
                     std::function<void()> onColumnReady);
@@ -46,9 +46,6 @@ public:
 
     int Width() const;
     int Height() const;
-
-    // The thread count used for threads <= 0: the number of cores, at least 1.
-    static int DefaultThreadCount();
 
 private:
     struct State;

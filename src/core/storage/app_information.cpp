@@ -17,7 +17,7 @@ AppInformation ProgramInformation() {
 }
 
 std::string VersionText(const AppInformation& info) {
-    return "Version " + FormatPattern00(info.Version);
+    return "Version " + FormatOneToThreeDecimals(info.Version);
 }
 
 std::string AuthorLine(const AppInformation& info) {

@@ -51,7 +51,7 @@ bool WriteIdentityHeader(const std::filesystem::path& file, std::string_view sec
     const std::pair<std::string_view, std::string> keys[] = {
         {"AppID", appInfo.AppID},
         {"AppName", appInfo.Title},
-        {"AppVersion", FormatPattern00(appInfo.Version)},
+        {"AppVersion", FormatOneToThreeDecimals(appInfo.Version)},
         {"AppAuthor", appInfo.Author},
         {"AppDisclaimer", appInfo.Disclaimer},
         {"FileID", std::string(kind)},

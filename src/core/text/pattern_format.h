@@ -10,12 +10,13 @@ namespace vorlith {
 // and always writes "." as the decimal point.
 std::string FormatPattern(double value, int requiredDecimals, int optionalDecimals);
 
-// The two patterns the program uses.
-inline std::string FormatPattern00(double value) {
+// "0.0##": at least one and at most three decimals, as versions are written ("1.0").
+inline std::string FormatOneToThreeDecimals(double value) {
     return FormatPattern(value, 1, 2);
-} // "0.0##"
-inline std::string FormatPattern0(double value) {
+}
+// "0.##": at most two decimals, as the Frame Properties boxes show coordinates.
+inline std::string FormatUpToTwoDecimals(double value) {
     return FormatPattern(value, 0, 2);
-} // "0.##"
+}
 
 } // namespace vorlith

@@ -9,11 +9,11 @@
 namespace vorlith {
 
 QRgb ToQRgb(Colour colour) {
-    return qRgb(RedOf(colour), GreenOf(colour), BlueOf(colour));
+    return ToArgb32(colour);
 }
 
 Colour FromQRgb(QRgb rgb) {
-    return Rgb(qRed(rgb), qGreen(rgb), qBlue(rgb));
+    return FromArgb32(rgb);
 }
 
 void PersistentImage::Resize(QSize size) {

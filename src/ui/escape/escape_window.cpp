@@ -7,12 +7,12 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QThread>
 
 #include "core/escape/escape_pixel.h"
 #include "core/escape/property_file.h"
 #include "core/escape/render_job.h"
 #include "core/escape/zoom.h"
+#include "core/work/worker_pool.h"
 #include "ui/app/fractals_frame.h"
 #include "ui/app/message_box.h"
 #include "ui/app/resources.h"
@@ -168,10 +168,7 @@ void EscapeWindow::StartPass() {
     // The cleared window reaches the screen with the first columns, in one paint.
     clearShown_ = false;
     sinceRepaint_.start();
-    colours_[0] = ToQRgb(Rgb(0, 0, 0)); // a fractal type without counts draws nothing
-    for (int count = 1; count <= MaxEscapeCount; ++count) {
-        colours_[static_cast<std::size_t>(count)] = ToQRgb(EscapePalette.ForEscapeCount(count));
-    }
+    colours_ = MakeEscapeColourWords(EscapePalette);
     if (passWidth_ <= 0 || height() <= 0) {
         EndPass(true);
         return;
@@ -181,7 +178,7 @@ void EscapeWindow::StartPass() {
 }
 
 void EscapeWindow::StartJob() {
-    const int threads = workerThreads > 0 ? workerThreads : QThread::idealThreadCount();
+    const int threads = workerThreads > 0 ? workerThreads : WorkerPool::AllCores();
     if (job_) {
         job_->Cancel();
     }

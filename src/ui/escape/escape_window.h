@@ -104,9 +104,9 @@ private:
 
     QTimer timer1_;
     std::shared_ptr<EscapeRenderJob> job_;
-    int drawColumn_ = 0;                             // the first column not yet in the picture
-    std::vector<char> taken_;                        // the columns already in the picture
-    std::array<QRgb, MaxEscapeCount + 1> colours_{}; // of the escape counts
+    int drawColumn_ = 0;          // the first column not yet in the picture
+    std::vector<char> taken_;     // the columns already in the picture
+    EscapeColourWords colours_{}; // of the escape counts
     int passWidth_ = 0;
     std::atomic<bool> slicePending_{false};
     QElapsedTimer sinceRepaint_;

@@ -1,5 +1,6 @@
-#include "core/escape/worker_pool.h"
+#include "core/work/worker_pool.h"
 
+#include <algorithm>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -30,6 +31,10 @@ void WorkerPool::Run(const std::function<void()>& task, int copies) {
         }
     }
     wake_.notify_all();
+}
+
+int WorkerPool::AllCores() {
+    return std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
 }
 
 void WorkerPool::Work() {

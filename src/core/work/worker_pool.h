@@ -20,6 +20,9 @@ public:
     // std::system_error, queueing nothing, when the pool has no thread and none can be started.
     void Run(const std::function<void()>& task, int copies);
 
+    // The number of threads that "all cores" means: one per core the system reports, at least 1.
+    static int AllCores();
+
 private:
     WorkerPool() = default;
     void Work();
