@@ -12,6 +12,9 @@ constexpr int Question = 32;
 constexpr int Warning = 48;
 constexpr int Information = 64;
 constexpr int SystemModal = 4096;
+// The bits that choose the buttons, and those that choose the icon.
+constexpr int ButtonsMask = 0x0F;
+constexpr int IconMask = 0x70;
 } // namespace MessageFlags
 
 namespace MessageResult {

@@ -88,8 +88,12 @@ wait_for 50 sh -c '! xdotool search --onlyvisible --name "^Choose Fractal$"' ||
     fail "Choose Fractal stayed"
 sleep 2
 import -window root "$shots/mandelbrot.png"
-xdotool search --onlyvisible --name "^Mandelbrot Set$" >/dev/null 2>&1 ||
-    grep -q . /dev/null || true
+# A child window is no window of its own on the display; the tool box shows that one is
+# active: the six buttons of an escape-time window, 6 x 360 twips high.
+toolbox=$(xdotool search --onlyvisible --name '^Tool Box$' | head -n 1)
+[ -n "$toolbox" ] || fail "no tool box"
+height=$(xdotool getwindowgeometry "$toolbox" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
+[ "$height" -eq 144 ] || fail "the tool box does not serve an escape-time window (height $height)"
 "$find_picture" "$shots/mandelbrot.png" mandelbrot || fail "the picture differs from the core's"
 
 kill -0 "$app" || fail "the program ended"

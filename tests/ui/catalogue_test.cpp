@@ -131,11 +131,11 @@ private slots:
         QFETCH(QString, tag);
         auto* frame = new FractalsFrame();
         frame->show();
-        const auto before = IfsWindows.size();
-        OpenFractal(index);
-        QCOMPARE(IfsWindows.size(), before + 1);
-        QCOMPARE(IfsWindowCount, std::int16_t(IfsWindows.size()));
-        IfsWindow* window = IfsWindows.back();
+        const int before = IfsWindows.Count();
+        CommandWindow* opened = OpenFractal(index);
+        QCOMPARE(IfsWindows.Count(), before + 1);
+        IfsWindow* window = IfsWindows.Newest();
+        QCOMPARE(opened, static_cast<CommandWindow*>(window));
         QCOMPARE(window->FractalIndex(), std::int16_t(index));
         QVERIFY(window->isVisible());
         // The design size of a fractal window, 6516 x 6072 twips outside.
@@ -149,15 +149,14 @@ private slots:
     void openingTwiceGivesTwoWindows() {
         auto* frame = new FractalsFrame();
         frame->show();
-        const auto before = EscapeWindows.size();
+        const int before = EscapeWindows.Count();
         OpenFractal(1);
         QVERIFY(std::holds_alternative<QString>(ChosenFractal));
         QVERIFY(std::get<QString>(ChosenFractal).isEmpty());
         OpenFractal(1);
-        QCOMPARE(EscapeWindows.size(), before + 2);
-        QCOMPARE(EscapeWindowCount, std::int16_t(EscapeWindows.size()));
-        EscapeWindow* first = EscapeWindows[before];
-        EscapeWindow* second = EscapeWindows[before + 1];
+        QCOMPARE(EscapeWindows.Count(), before + 2);
+        EscapeWindow* first = EscapeWindows.At(before + 1);
+        EscapeWindow* second = EscapeWindows.At(before + 2);
         QVERIFY(first != second);
         QCOMPARE(first->windowTitle(), QString("Mandelbrot Set"));
         QCOMPARE(first->SubWindow()->size(), QSize(434, 405));
@@ -167,10 +166,10 @@ private slots:
         // Closing a window keeps its slot; the next opening appends a new one.
         first->SubWindow()->close();
         QTRY_COMPARE(frame->Workspace()->subWindowList().size(), 1);
-        QVERIFY(EscapeWindows[before]);
+        QVERIFY(EscapeWindows.At(before + 1) == first);
         OpenFractal(2);
-        QCOMPARE(EscapeWindows.size(), before + 3);
-        QCOMPARE(EscapeWindows[before + 2]->windowTitle(), QString("Cosine Fractal"));
+        QCOMPARE(EscapeWindows.Count(), before + 3);
+        QCOMPARE(EscapeWindows.Newest()->windowTitle(), QString("Cosine Fractal"));
     }
 };
 

@@ -67,7 +67,7 @@ private:
 
     EscapeWindow* Open(int index) {
         OpenFractal(index);
-        EscapeWindow* window = EscapeWindows.back();
+        EscapeWindow* window = EscapeWindows.Newest();
         WaitForPass(window);
         return window;
     }
@@ -404,7 +404,7 @@ private slots:
         QCOMPARE(window->DrawState(), std::int16_t(EscapeWindow::StopRequested));
         QCOMPARE(LoadedToolBox()->Buttons().size(), 2);
         QTRY_VERIFY(frame_->Workspace()->subWindowList().isEmpty());
-        QVERIFY(EscapeWindows.back() == window);
+        QVERIFY(EscapeWindows.Newest() == window);
     }
 };
 

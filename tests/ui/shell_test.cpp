@@ -52,7 +52,10 @@ private:
     QTemporaryDir lockDir_;
     QList<Message> messages_;
 
-    StartupOptions Options() const { return {programDir_.path(), lockDir_.path()}; }
+    // The splash's wait is the program's own only where a test measures it.
+    StartupOptions Options(qint64 splashMilliseconds = 0) const {
+        return {programDir_.path(), lockDir_.path(), splashMilliseconds};
+    }
 
 private slots:
     void init() {
@@ -139,7 +142,7 @@ private slots:
         probe.start();
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(Main(Options()));
+        QVERIFY(Main(Options(StartupOptions().SplashMilliseconds)));
         const qint64 took = clock.elapsed();
         probe.stop();
 
@@ -169,7 +172,7 @@ private slots:
     }
 
     void rootDirectoryIsRefused() {
-        QVERIFY(!Main({"/", lockDir_.path()}));
+        QVERIFY(!Main({"/", lockDir_.path(), 0}));
         QCOMPARE(messages_.size(), 1);
         QCOMPARE(messages_[0].text, QString("Vorlith cannot be located in the root directory!!"));
         QCOMPARE(messages_[0].flags, 4144);

@@ -12,6 +12,7 @@
 #include "ui/toolbox/command_routing.h"
 #include "ui/toolbox/command_window.h"
 #include "ui/toolbox/tool_box.h"
+#include "ui/toolbox/tool_commands.h"
 
 using namespace vorlith;
 
@@ -183,73 +184,66 @@ private slots:
         QVERIFY(child->Tag().isEmpty());
     }
 
+    // Every caption of the served window's layout posts its own word; a caption of another
+    // layout leaves the tag as it was, and the command timer starts either way.
     void routing_data() {
         QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<QString>("word");
-        QTest::newRow("window properties") << 1 << "Window Properties"
-                                           << "WinProp";
-        QTest::newRow("zoom out") << 2 << "Zoom Out"
-                                  << "ZoomOut";
-        QTest::newRow("save picture") << 1 << "Save Picture"
-                                      << "SavePic";
-        QTest::newRow("escape refresh") << 1 << "Refresh Window"
-                                        << "Refresh";
-        QTest::newRow("save properties") << 1 << "Save Properties"
-                                         << "SaveProp";
-        QTest::newRow("load properties") << 2 << "Load Properties"
-                                         << "LoadProp";
-        QTest::newRow("ifs refresh") << 3 << "Refresh Window"
-                                     << "Refresh";
-        QTest::newRow("new frame") << 3 << "New Frame"
-                                   << "NewFrame";
-        QTest::newRow("run") << 5 << "Run Fractal"
-                             << "RunFractal";
-        QTest::newRow("stop") << 20 << "Stop"
-                              << "Stop";
-        QTest::newRow("converge 1") << 4 << "Converge #1"
-                                    << "Converge1";
-        QTest::newRow("converge 2") << 4 << "Converge #2"
-                                    << "Converge2";
-        QTest::newRow("hide") << 4 << "Hide Frame"
-                              << "HFrame";
-        QTest::newRow("show") << 4 << "Show Frame"
-                              << "SFrame";
-        QTest::newRow("same") << 4 << "Same Color"
-                              << "SameColor";
-        QTest::newRow("different") << 4 << "Different Color"
-                                   << "DifColor";
-        QTest::newRow("save frames") << 4 << "Save Frames"
-                                     << "SaveFrames";
-        QTest::newRow("load frames") << 4 << "Load Frames"
-                                     << "LoadFrames";
-        QTest::newRow("ifs word to an escape window") << 1 << "New Frame"
-                                                      << "";
-        QTest::newRow("escape word to an ifs window") << 3 << "Zoom Out"
-                                                      << "";
+        QTest::newRow("mandelbrot") << 1;
+        QTest::newRow("cosine") << 2;
+        QTest::newRow("general ifs") << 3;
+        QTest::newRow("last ifs entry") << 20;
     }
 
     void routing() {
         QFETCH(int, kind);
-        QFETCH(QString, caption);
-        QFETCH(QString, word);
-        QCOMPARE(CommandWordFor(kind, caption), word);
-
         auto* child = new RecordingWindow();
         frame_->AddChild(child)->show();
         ActiveWindowKind = static_cast<std::int16_t>(kind);
         ActiveChildForm = child;
-        child->SetTag("earlier");
-        RouteToolBoxCommand(caption);
-        // An unknown caption leaves the tag as it was; the timer starts either way.
-        QCOMPARE(child->Tag(), word.isEmpty() ? QString("earlier") : word);
-        QVERIFY(child->CommandWaiting());
+        const int otherKind = IsEscapeKind(kind) ? 3 : 1;
+        QStringList offered;
+        for (const ToolButton& button : ToolLayout(kind)) {
+            for (const ToolCommand* command : {&button.Command, &button.Alternate}) {
+                if (command->Caption) {
+                    offered << command->Caption;
+                    child->SetTag("earlier");
+                    RouteToolBoxCommand(command->Caption);
+                    QCOMPARE(child->Tag(), QString(command->Word));
+                    QVERIFY(!child->Tag().isEmpty());
+                    QVERIFY(child->CommandWaiting());
+                }
+            }
+        }
+        for (const ToolButton& button : ToolLayout(otherKind)) {
+            const QString caption = button.Command.Caption;
+            if (offered.contains(caption)) {
+                continue;
+            }
+            child->SetTag("earlier");
+            RouteToolBoxCommand(caption);
+            QCOMPARE(child->Tag(), QString("earlier"));
+            QVERIFY(child->CommandWaiting());
+        }
+        // The two examples everyone knows by heart.
+        QCOMPARE(CommandWordFor(1, "Zoom Out"), QString("ZoomOut"));
+        QCOMPARE(CommandWordFor(4, "Stop"), QString("Stop"));
+    }
+
+    void noWindowCommandsTouchNoTimer() {
+        auto* child = new RecordingWindow();
+        frame_->AddChild(child)->show();
+        ActiveWindowKind = 0;
+        ActiveChildForm = child;
+        RouteToolBoxCommand("Zoom Out");
+        RouteToolBoxCommand("Run Fractal");
+        QVERIFY(!child->CommandWaiting());
+        QVERIFY(child->Tag().isEmpty());
     }
 
     void newFractalCancelledOpensNothing() {
         SetToolBoxLayout(nullptr, 0);
-        const auto escapeBefore = EscapeWindows.size();
-        const auto ifsBefore = IfsWindows.size();
+        const int escapeBefore = EscapeWindows.Count();
+        const int ifsBefore = IfsWindows.Count();
         QTimer::singleShot(0, [] {
             for (QWidget* widget : QApplication::topLevelWidgets()) {
                 if (auto* dialog = qobject_cast<ChooseFractalDialog*>(widget)) {
@@ -260,8 +254,8 @@ private slots:
         RouteToolBoxCommand("New Fractal");
         QVERIFY(std::holds_alternative<int>(ChosenFractal));
         QCOMPARE(std::get<int>(ChosenFractal), -1);
-        QCOMPARE(EscapeWindows.size(), escapeBefore);
-        QCOMPARE(IfsWindows.size(), ifsBefore);
+        QCOMPARE(EscapeWindows.Count(), escapeBefore);
+        QCOMPARE(IfsWindows.Count(), ifsBefore);
         QVERIFY(frame_->Workspace()->subWindowList().isEmpty());
         QCOMPARE(Captions(LoadedToolBox()), (QStringList{"New Fractal", "Load Frames File"}));
     }

@@ -50,7 +50,7 @@ void AboutForm::Load() {
     picAppIcon_->setPixmap(icon);
     picAppIcon_->resize(icon.size());
     CenterForm(this);
-    splash_ = QuietMode == 1;
+    splash_ = QuietMode == QuietModes::StartingUp;
     if (splash_) {
         // No caption, no control box: no caption bar at all.
         setWindowTitle(QString());

@@ -15,7 +15,7 @@ MessageHandler& Handler() {
 }
 
 QMessageBox::Icon IconFor(int flags) {
-    switch (flags & 0x70) {
+    switch (flags & MessageFlags::IconMask) {
     case MessageFlags::Critical:
         return QMessageBox::Critical;
     case MessageFlags::Question:
@@ -46,7 +46,7 @@ int ShowMessage(const QString& text, int flags) {
     QMessageBox box(IconFor(flags), QString::fromStdString(AppInfo.Title), text,
                     QMessageBox::NoButton, parent);
     box.setObjectName("MessageBox");
-    if ((flags & 0x0F) == MessageFlags::YesNo) {
+    if ((flags & MessageFlags::ButtonsMask) == MessageFlags::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
@@ -59,7 +59,8 @@ int ShowMessage(const QString& text, int flags) {
     case QMessageBox::No:
         return MessageResult::No;
     default:
-        return (flags & 0x0F) == MessageFlags::YesNo ? MessageResult::No : MessageResult::Ok;
+        return (flags & MessageFlags::ButtonsMask) == MessageFlags::YesNo ? MessageResult::No
+                                                                          : MessageResult::Ok;
     }
 }
 

@@ -1,17 +1,18 @@
 #include "ui/app/shared_state.h"
 
+#include "ui/escape/escape_window.h"
+#include "ui/ifs/ifs_window.h"
+
 namespace vorlith {
 
 AppInformation AppInfo;
-std::int16_t QuietMode = 0;
+std::int16_t QuietMode = QuietModes::Normal;
 QPointer<QWidget> MainFrameForm;
 std::int32_t ProgressMax = 0;
-std::array<QString, 21> FractalNames;
+std::array<QString, CatalogueSize + 1> FractalNames;
 ChosenValue ChosenFractal;
-std::vector<QPointer<EscapeWindow>> EscapeWindows;
-std::int16_t EscapeWindowCount = 0;
-std::vector<QPointer<IfsWindow>> IfsWindows;
-std::int16_t IfsWindowCount = 0;
+WindowRegistry<EscapeWindow> EscapeWindows;
+WindowRegistry<IfsWindow> IfsWindows;
 std::int16_t ActiveWindowKind = 0;
 QPointer<QWidget> ActiveChildForm;
 std::int16_t PopupChoice = 0;

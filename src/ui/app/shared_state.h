@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdint>
 #include <variant>
-#include <vector>
 
 #include <QPointer>
 #include <QString>
@@ -18,6 +17,9 @@
 #include "core/escape/window_property.h"
 #include "core/ifs/ifs_frame.h"
 #include "core/storage/app_information.h"
+#include "core/storage/quiet_mode.h"
+#include "ui/app/window_registry.h"
+#include "ui/catalogue/catalogue.h"
 
 namespace vorlith {
 
@@ -29,17 +31,17 @@ class IfsWindow;
 using ChosenValue = std::variant<std::monostate, int, QString>;
 
 extern AppInformation AppInfo;
-// 0 normally, 1 while the program starts, 24 while a file command checks or writes an identity
-// section. At 1 and 24 no progress window is shown.
+// QuietModes::Normal, StartingUp while the program starts, IdentityStep while a file command
+// checks or writes an identity section; in the last two no progress window is shown.
 extern std::int16_t QuietMode;
 extern QPointer<QWidget> MainFrameForm;
 extern std::int32_t ProgressMax;
-extern std::array<QString, 21> FractalNames; // entries 1 to 20; entry 0 is unused
+extern std::array<QString, CatalogueSize + 1> FractalNames; // entries 1 to 20; 0 is unused
 extern ChosenValue ChosenFractal;
-extern std::vector<QPointer<EscapeWindow>> EscapeWindows; // slot k - 1 is window k
-extern std::int16_t EscapeWindowCount;
-extern std::vector<QPointer<IfsWindow>> IfsWindows;
-extern std::int16_t IfsWindowCount;
+// Every escape-time and IFS window created, each list with its count (EscapeWindowCount and
+// IfsWindowCount are their Count()).
+extern WindowRegistry<EscapeWindow> EscapeWindows;
+extern WindowRegistry<IfsWindow> IfsWindows;
 // 0 none, 1 and 2 an escape-time window, 3 to 20 an IFS window showing that catalogue entry.
 extern std::int16_t ActiveWindowKind;
 extern QPointer<QWidget> ActiveChildForm;

@@ -22,8 +22,6 @@ namespace vorlith {
 
 namespace {
 
-constexpr qint64 SplashMilliseconds = 1200;
-
 QString programDirectory;
 std::unique_ptr<QLockFile> instanceLock;
 
@@ -84,7 +82,7 @@ bool Main(const StartupOptions& options) {
     QApplication::setFont(font);
 
     ProgramTemporaryDirectory();
-    QuietMode = 1;
+    QuietMode = QuietModes::StartingUp;
     auto* splash = new AboutForm();
     splash->Load();
     QElapsedTimer splashShown;
@@ -100,10 +98,10 @@ bool Main(const StartupOptions& options) {
     EscapePalette = BuildPalette();
     SameColorValue = 65535;
 
-    WaitUntilElapsed(splashShown, SplashMilliseconds);
+    WaitUntilElapsed(splashShown, options.SplashMilliseconds);
     splash->close();
     delete splash;
-    QuietMode = 0;
+    QuietMode = QuietModes::Normal;
     QApplication::restoreOverrideCursor();
     return true;
 }

@@ -4,11 +4,13 @@
 
 namespace vorlith {
 
-// Where the program looks for itself and for a running copy of itself. The defaults are the
-// program file's directory and the user's runtime directory; tests point them elsewhere.
+// Where the program looks for itself and for a running copy of itself, and how long the splash
+// stays at least. The defaults are the program file's directory, the user's runtime directory
+// and 1.2 seconds; tests choose otherwise.
 struct StartupOptions {
     QString ProgramDirectory;
     QString LockDirectory;
+    qint64 SplashMilliseconds = 1200;
 };
 
 // The start-up sequence: refuses a second running copy and a program directory at the root of

@@ -45,8 +45,12 @@ void InitFractalNames() {
     }
 }
 
+QString FractalName(int index) {
+    return IsCatalogueIndex(index) ? FractalNames[static_cast<std::size_t>(index)] : QString();
+}
+
 QString PresetFramesFile(int index) {
-    if (index < 1 || index > CatalogueSize) {
+    if (!IsCatalogueIndex(index)) {
         return {};
     }
     return QString::fromUtf8(Catalogue[static_cast<std::size_t>(index - 1)].framesFile);

@@ -15,25 +15,23 @@ namespace vorlith {
 
 namespace {
 
-void OpenEscapeWindow() {
+CommandWindow* OpenEscapeWindow() {
     auto* window = new EscapeWindow();
-    EscapeWindows.emplace_back(window);
-    EscapeWindowCount = static_cast<std::int16_t>(EscapeWindows.size());
+    EscapeWindows.Append(window);
     window->Load(); // its set-up shows it and starts the first pass
+    return window;
 }
 
-void OpenIfsWindow(int index) {
+CommandWindow* OpenIfsWindow(int index) {
     auto* window = new IfsWindow();
-    IfsWindows.emplace_back(window);
-    IfsWindowCount = static_cast<std::int16_t>(IfsWindows.size());
+    IfsWindows.Append(window);
     window->Load();
     const int* chosen = ChosenIndex();
     if (window->Refused() || (chosen && *chosen == 0)) {
         // The window refused to open and has closed itself: its slot goes again.
         delete window;
-        IfsWindows.pop_back();
-        IfsWindowCount = static_cast<std::int16_t>(IfsWindows.size());
-        return;
+        IfsWindows.DropNewest();
+        return nullptr;
     }
     if (FractalsFrame* frame = FractalsFrame::Instance()) {
         frame->AddChild(window, PxSize(6516, 6072))->show();
@@ -45,18 +43,21 @@ void OpenIfsWindow(int index) {
         window->Post("LoadFrames(" + QDir(ProgramDirectory()).filePath("frames/" + framesFile) +
                      ")");
     }
+    return window;
 }
 
 } // namespace
 
-void OpenFractal(int index) {
+CommandWindow* OpenFractal(int index) {
     ChosenFractal = index;
+    CommandWindow* window = nullptr;
     if (index == MandelbrotSet || index == CosineFractal) {
-        OpenEscapeWindow();
-    } else if (index >= 3 && index <= CatalogueSize) {
-        OpenIfsWindow(index);
+        window = OpenEscapeWindow();
+    } else if (IsCatalogueIndex(index)) {
+        window = OpenIfsWindow(index);
     }
     ChosenFractal = QString();
+    return window;
 }
 
 } // namespace vorlith

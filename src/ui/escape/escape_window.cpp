@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPointer>
 
 #include "core/escape/escape_pixel.h"
 #include "core/escape/property_file.h"
@@ -19,6 +18,7 @@
 #include "ui/app/shared_state.h"
 #include "ui/app/storage_adapter.h"
 #include "ui/app/twips.h"
+#include "ui/catalogue/catalogue.h"
 #include "ui/escape/file_dialogs.h"
 #include "ui/escape/save_picture.h"
 #include "ui/escape/win_prop_dialog.h"
@@ -77,8 +77,8 @@ void EscapeWindow::Load() {
     setWindowIcon(ResourceIcon(102));
     const int* index = ChosenIndex();
     property_.FractalType = static_cast<std::int16_t>(index ? *index : 0);
-    if (property_.FractalType >= 1 && property_.FractalType <= 20) {
-        setWindowTitle(FractalNames[static_cast<std::size_t>(property_.FractalType)]);
+    if (IsCatalogueIndex(property_.FractalType)) {
+        setWindowTitle(FractalName(property_.FractalType));
     }
     drawState_ = Idle;
     SetDefaultEdges(property_);
@@ -102,7 +102,6 @@ void EscapeWindow::Activated() {
 }
 
 void EscapeWindow::Unload() {
-    unloaded_ = true;
     RequestStop();
     timer1_.stop();
     SetToolBoxLayout(nullptr, 0);
@@ -323,10 +322,8 @@ void EscapeWindow::ZoomOut() {
 
 void EscapeWindow::WindowProperties() {
     EditedWindowProperty = property_;
-    const QPointer<EscapeWindow> self(this);
-    ShowWinProp();
-    if (!self || unloaded_) {
-        return; // closed while the dialog was up
+    if (!StillOpenAfter([] { ShowWinProp(); })) {
+        return;
     }
     const WindowProperty& edited = EditedWindowProperty;
     if (edited.Left == property_.Left && edited.Right == property_.Right &&
@@ -364,14 +361,19 @@ void EscapeWindow::SaveProp() {
 
 // The view changes only when all four edges were read; a file that fails leaves it as it was.
 void EscapeWindow::LoadProp() {
-    const QPointer<EscapeWindow> self(this);
-    const QString path = ShowOpenDialog(PropertiesFilter, "FPR", "Open Window Properties");
-    if (path.isEmpty() || !self || unloaded_) {
+    QString path;
+    if (!StillOpenAfter([&path] {
+            path = ShowOpenDialog(PropertiesFilter, "FPR", "Open Window Properties");
+        }) ||
+        path.isEmpty()) {
         return;
     }
-    WindowStorageUi ui;
-    const std::optional<WindowEdges> edges = LoadWindowPropertyFile(ToPath(path), ui, AppInfo);
-    if (!edges || !self || unloaded_) {
+    std::optional<WindowEdges> edges;
+    if (!StillOpenAfter([&] {
+            WindowStorageUi ui;
+            edges = LoadWindowPropertyFile(ToPath(path), ui, AppInfo);
+        }) ||
+        !edges) {
         return;
     }
     WindowProperty loaded = property_;
@@ -484,12 +486,13 @@ void EscapeWindow::AskAboutResize() {
         return;
     }
     askingAboutResize_ = true;
-    const QPointer<EscapeWindow> self(this);
-    const int answer = ShowMessage(
-        "WARNING: Are you sure that you want to resize the window? The fractal will have to be "
-        "re-calculated!",
-        MessageFlags::SystemModal | MessageFlags::Question | MessageFlags::YesNo);
-    if (!self || unloaded_) {
+    int answer = MessageResult::No;
+    if (!StillOpenAfter([&answer] {
+            answer = ShowMessage("WARNING: Are you sure that you want to resize the window? The "
+                                 "fractal will have to be re-calculated!",
+                                 MessageFlags::SystemModal | MessageFlags::Question |
+                                     MessageFlags::YesNo);
+        })) {
         return;
     }
     askingAboutResize_ = false;

@@ -100,7 +100,6 @@ private:
     bool firstResizeSeen_ = false;
     bool resizeQuestionPending_ = false;
     bool askingAboutResize_ = false;
-    bool unloaded_ = false; // the window has closed
 
     QTimer timer1_;
     std::shared_ptr<EscapeRenderJob> job_;

@@ -12,6 +12,7 @@
 #include "ui/app/shared_state.h"
 #include "ui/app/twips.h"
 #include "ui/app/window_helpers.h"
+#include "ui/catalogue/catalogue.h"
 
 namespace vorlith {
 
@@ -100,9 +101,8 @@ WinPropDialog::WinPropDialog(QWidget* parent)
     // Set-up.
     setWindowIcon(ResourceIcon(101));
     CenterForm(this);
-    const std::int16_t type = EditedWindowProperty.FractalType;
-    if (type >= 1 && type <= 20) {
-        cmbFracType_->addItem(FractalNames[static_cast<std::size_t>(type)]);
+    if (const std::int16_t type = EditedWindowProperty.FractalType; IsCatalogueIndex(type)) {
+        cmbFracType_->addItem(FractalName(type));
         cmbFracType_->setCurrentIndex(0);
     }
     txtBEdge_->setText(NumberText(EditedWindowProperty.Bottom));

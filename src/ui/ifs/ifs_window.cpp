@@ -7,6 +7,7 @@
 #include "ui/app/resources.h"
 #include "ui/app/shared_state.h"
 #include "ui/app/twips.h"
+#include "ui/catalogue/catalogue.h"
 #include "ui/ifs/frame_drawing.h"
 #include "ui/toolbox/tool_box.h"
 
@@ -56,8 +57,7 @@ void IfsWindow::Load() {
 
 void IfsWindow::SetCaption() {
     // The catalogue opens these windows only for its own entries; any other index has no name.
-    const bool named = fractalIndex_ >= 1 && fractalIndex_ < static_cast<int>(FractalNames.size());
-    QString caption = named ? FractalNames[static_cast<std::size_t>(fractalIndex_)] : QString();
+    QString caption = FractalName(fractalIndex_);
     switch (mode_) {
     case IfsMode::Run:
         caption += " - [RUN]";

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/ifs/frame_handle.h"
 #include "core/ifs/frame_list.h"
 #include "core/ifs/window_mapping.h"
 #include "ui/toolbox/command_window.h"
@@ -14,6 +15,10 @@ namespace vorlith {
 // The mode of an IFS window. Normal: the window is closing, and a run in progress stops at
 // once. Run: the fractal is being drawn. Edit: the frames are shown and can be edited.
 enum class IfsMode : std::int16_t { Normal = 1, Run = 2, Edit = 3 };
+
+// The drag of a mouse edit (DragKind): none, a whole frame moved by its Vertex, or one point of a
+// frame moved alone.
+enum class DragKind : std::int16_t { None = 0, Frame = 1, Point = 2 };
 
 // frmIterFrac: a child window showing one iterated-function-system fractal, defined by its list
 // of frames. It draws the frames over the unit square that stands for the whole picture and
@@ -87,11 +92,11 @@ private:
     // Kept from one redraw to the next: a client area with a side of 0 pixels has no mapping,
     // and the window goes on with the one it had.
     std::optional<WindowMapping> mapping_;
-    // A drag in progress: kind 0 none, 1 frame dragFrame_ moved by its Vertex, 2 its point
-    // dragPoint_ (1 Point1, 2 Point2) moved on its own.
-    std::int16_t dragKind_ = 0;
+    // A drag in progress: frame dragFrame_ moved by its Vertex, or its point dragPoint_
+    // (Point1 or Point2) moved on its own.
+    DragKind dragKind_ = DragKind::None;
     std::int16_t dragFrame_ = 0;
-    std::int16_t dragPoint_ = 0;
+    FrameHandle dragPoint_ = FrameHandle::Point1;
 };
 
 } // namespace vorlith

@@ -14,7 +14,4 @@ void ChooseAndOpenFractal();
 // window, which is then asked to load a frames file.
 void OpenFramesFileWindow();
 
-// The command word of a tool-box caption for a window of the given kind, or the empty text.
-QString CommandWordFor(int kind, const QString& caption);
-
 } // namespace vorlith

@@ -1,10 +1,10 @@
 #include "ui/toolbox/command_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
-#include <QPointer>
 
 #include "ui/app/fractals_frame.h"
 
@@ -27,6 +27,10 @@ void CommandWindow::RunCommandTick() {
     CommandTick();
 }
 
+bool CommandWindow::YieldStillOpen() {
+    return StillOpenAfter([] { QApplication::processEvents(); });
+}
+
 void CommandWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(event->rect(), Qt::black);
@@ -34,6 +38,7 @@ void CommandWindow::paintEvent(QPaintEvent* event) {
 }
 
 void CommandWindow::closeEvent(QCloseEvent* event) {
+    closed_ = true;
     timer2_.stop();
     Unload();
     picture_.Release();

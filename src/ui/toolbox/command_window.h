@@ -1,5 +1,8 @@
 #pragma once
 
+#include <utility>
+
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -34,6 +37,20 @@ public:
     // The window's activation handling, run when the frame activates it.
     virtual void Activated() = 0;
 
+    // Runs a nested wait (a modal dialog or message box, a loop that handles events) and tells
+    // whether the window is still open when it returns. After false the caller returns at once
+    // and touches nothing of the window: it has been closed, and may have been destroyed.
+    template <class Wait>
+    [[nodiscard]] bool StillOpenAfter(Wait&& wait) {
+        const QPointer<CommandWindow> self(this);
+        std::forward<Wait>(wait)();
+        return self && !self->closed_;
+    }
+    // Handles the events waiting in the event queue; the same answer.
+    [[nodiscard]] bool YieldStillOpen();
+    // The window has been closed (its unload handling has run).
+    bool IsClosed() const { return closed_; }
+
     PersistentImage& Picture() { return picture_; }
     const PersistentImage& Picture() const { return picture_; }
 
@@ -49,6 +66,7 @@ protected:
 private:
     QString tag_;
     QTimer timer2_;
+    bool closed_ = false;
     PersistentImage picture_;
 };
 

@@ -12,6 +12,7 @@
 #include "ui/app/twips.h"
 #include "ui/app/window_helpers.h"
 #include "ui/toolbox/command_routing.h"
+#include "ui/toolbox/tool_commands.h"
 
 namespace vorlith {
 
@@ -32,28 +33,6 @@ ToolBoxWindow* LoadToolBox() {
         toolBox = new ToolBoxWindow(FractalsFrame::Instance());
     }
     return toolBox;
-}
-
-QStringList EscapeCaptions() {
-    return {"Window Properties", "Refresh Window",  "Zoom Out",
-            "Save Picture",      "Save Properties", "Load Properties"};
-}
-
-QStringList NoWindowCaptions() {
-    return {"New Fractal", "Load Frames File"};
-}
-
-// The IFS captions offer the opposite of the window's state, which its caption tells.
-QStringList IfsCaptions(const QString& windowCaption) {
-    return {"New Frame",
-            "Refresh Window",
-            windowCaption.contains("RUN") ? "Stop" : "Run Fractal",
-            "Converge #1",
-            "Converge #2",
-            windowCaption.contains("Show Frame") ? "Hide Frame" : "Show Frame",
-            windowCaption.contains("Same Color") ? "Different Color" : "Same Color",
-            "Save Frames",
-            "Load Frames"};
 }
 
 } // namespace
@@ -158,22 +137,19 @@ void FillToolBoxButtons(QWidget* /*form*/, int kind, const QStringList& captions
 
 void SetToolBoxLayout(QWidget* form, int kind) {
     ToolBoxWindow* box = LoadToolBox();
+    // Only an IFS window's caption is read: it tells the window's state.
+    const QString windowCaption = IsIfsKind(kind) && form ? form->windowTitle() : QString();
+    const std::span<const ToolButton> layout = ToolLayout(kind);
     QStringList captions;
-    QString windowCaption;
-    if (kind == 1 || kind == 2) {
-        captions = EscapeCaptions();
-    } else if (kind < 3) {
-        captions = NoWindowCaptions();
-    } else {
-        windowCaption = form ? form->windowTitle() : QString();
-        captions = IfsCaptions(windowCaption);
+    for (const ToolButton& button : layout) {
+        captions.append(QString::fromLatin1(OfferedCommand(button, windowCaption).Caption));
     }
     FillToolBoxButtons(form, kind, captions);
-    if (kind >= 3) {
-        // While the window runs only Stop and Save Frames can be used.
-        const bool running = windowCaption.contains("RUN");
-        for (int number : {1, 2, 4, 5, 6, 7, 9}) {
-            box->Button(number - 1)->setEnabled(!running);
+    if (IsIfsKind(kind)) {
+        const bool running = windowCaption.contains(QLatin1String(RunningText));
+        for (int i = 0; i < static_cast<int>(layout.size()); ++i) {
+            box->Button(i)->setEnabled(!running ||
+                                       layout[static_cast<std::size_t>(i)].EnabledWhileRunning);
         }
     }
     box->show();
