@@ -94,8 +94,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "probe_frames: no unit square found\n");
             return 1;
         }
-        std::printf("%d %d %d %d\n", square.left(), square.top(), square.right(),
-                    square.bottom());
+        std::printf("%d %d %d %d\n", square.left(), square.top(), square.right(), square.bottom());
         return 0;
     }
     if (argc == 8 && std::strcmp(argv[2], "count") == 0) {
