@@ -136,5 +136,46 @@ TEST(NumberText, LeadingNumberTable) {
     }
 }
 
+// Typed numbers: blanks, tabs and line feeds vanish wherever they stand before the leading number
+// is read. Names of special values are no numbers, so the reading is never NaN.
+TEST(NumberText, TypedNumberTable) {
+    struct Case {
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {
+        {"1 2", 12.0},  {" 1\t2\n3 ", 123.0}, {"- 5", -5.0},
+        {"0 . 5", 0.5}, {"2.5abc", 2.5},      {"1e 3", 1000.0},
+        {"1\r2", 1.0},  {"abc", 0.0},         {"", 0.0},
+        {"   ", 0.0},   {"nan", 0.0},         {"NaN", 0.0},
+        {"inf", 0.0},   {"-Infinity", 0.0},   {"1e400", std::numeric_limits<double>::infinity()},
+    };
+    for (const Case& c : cases) {
+        const double value = TypedNumber(c.text);
+        EXPECT_FALSE(std::isnan(value)) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+}
+
+TEST(NumberText, IsNumberTextTable) {
+    for (const char* number : {"0", " -0.5 ", "\t+3\t", "1.", ".5", "1E3", "1e-400", "1e400"}) {
+        EXPECT_TRUE(IsNumberText(number)) << number;
+    }
+    for (const char* other : {"", " ", "-", ".", "1 2", "2.5abc", "1e", "1,5", "nan", "\n1"}) {
+        EXPECT_FALSE(IsNumberText(other)) << other;
+    }
+}
+
+TEST(NumberText, ClampToSingleKeepsTheRange) {
+    EXPECT_EQ(ClampToSingle(1e39), FLT_MAX);
+    EXPECT_EQ(ClampToSingle(-1e39), -FLT_MAX);
+    EXPECT_EQ(ClampToSingle(std::numeric_limits<double>::infinity()), FLT_MAX);
+    EXPECT_EQ(ClampToSingle(-std::numeric_limits<double>::infinity()), -FLT_MAX);
+    EXPECT_EQ(ClampToSingle(static_cast<double>(FLT_MAX)), FLT_MAX);
+    EXPECT_EQ(ClampToSingle(0.38), 0.38f);
+    EXPECT_EQ(ClampToSingle(-0.5), -0.5f);
+    EXPECT_EQ(ClampToSingle(1e-50), 0.0f);
+}
+
 } // namespace
 } // namespace vorlith

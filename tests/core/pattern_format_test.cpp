@@ -14,16 +14,47 @@ struct PatternCase {
 
 TEST(PatternFormat, Table) {
     const PatternCase cases[] = {
-        {1.0, "1.0", "1"},        {0.0, "0.0", "0"},
+        {1.0, "1.0", "1."},       {0.0, "0.0", "0."},
         {1.5, "1.5", "1.5"},      {2.25, "2.25", "2.25"},
-        {0.125, "0.125", "0.13"}, {0.0005, "0.001", "0"},
-        {-0.0004, "0.0", "0"},    {-1.75, "-1.75", "-1.75"},
-        {9.9996, "10.0", "10"},   {123.4567, "123.457", "123.46"},
+        {0.125, "0.125", "0.13"}, {0.0005, "0.001", "0."},
+        {-0.0004, "0.0", "0."},   {-1.75, "-1.75", "-1.75"},
+        {9.9996, "10.0", "10."},  {123.4567, "123.457", "123.46"},
         {0.995, "0.995", "0.99"}, {1.0f / 3.0f, "0.333", "0.33"},
+        {0.375, "0.375", "0.38"}, {0.625, "0.625", "0.63"},
+        {-0.5, "-0.5", "-0.5"},   {-2.0, "-2.0", "-2."},
     };
     for (const PatternCase& c : cases) {
         EXPECT_EQ(FormatOneToThreeDecimals(c.value), c.withRequiredDecimal) << c.value;
         EXPECT_EQ(FormatUpToTwoDecimals(c.value), c.withoutRequired) << c.value;
+    }
+}
+
+// What a Frame Properties box holds becomes on OK: a number rounded to two decimals, any other
+// text as it stands.
+TEST(PatternFormat, TextUpToTwoDecimals) {
+    const std::string huge = "1" + std::string(400, '0');
+    struct Case {
+        std::string text;
+        std::string formatted;
+    };
+    const Case cases[] = {
+        {"0.375", "0.38"},
+        {" -0.5\t", "-0.5"},
+        {"1", "1."},
+        {".5", "0.5"},
+        {"1E3", "1000."},
+        // The exact binary value of the double nearest to 1e39.
+        {"1e39", "999999999999999939709166371603178586112."},
+        {"1e-400", "0."},
+        {"1 2", "1 2"},
+        {"2.567abc", "2.567abc"},
+        {"abc", "abc"},
+        {"", ""},
+        {"1e", "1e"},
+        {huge, huge},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatTextUpToTwoDecimals(c.text), c.formatted) << c.text.substr(0, 30);
     }
 }
 

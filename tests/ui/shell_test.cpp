@@ -21,6 +21,7 @@
 #include "ui/app/message_box.h"
 #include "ui/app/shared_state.h"
 #include "ui/app/startup.h"
+#include "ui/toolbox/popup_menus.h"
 #include "ui/toolbox/tool_box.h"
 
 using namespace vorlith;
@@ -167,8 +168,17 @@ private slots:
         QCOMPARE(ActiveWindowKind, std::int16_t(0));
         QVERIFY(LoadedToolBox() && LoadedToolBox()->isVisible());
         QCOMPARE(LoadedToolBox()->Buttons().size(), 2);
+        QVERIFY(LoadedPopupMenus() && !LoadedPopupMenus()->isVisible());
         QCOMPARE(HelpFilePath, QDir(programDir_.path()).filePath("help/vorlith.html"));
         QVERIFY(messages_.isEmpty());
+    }
+
+    void closingTheFrameUnloadsWhatItHolds() {
+        QVERIFY(Main(Options()));
+        FractalsFrame::Instance()->close();
+        QVERIFY(!MainFrameForm);
+        QVERIFY(!LoadedPopupMenus());
+        QVERIFY(!LoadedToolBox());
     }
 
     void rootDirectoryIsRefused() {

@@ -17,6 +17,74 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// The number at the start of the text as LeadingNumber reads it, with the position just past
+// its last character (0 when the text begins with no number).
+struct ScannedNumber {
+    double Value = 0.0;
+    std::size_t End = 0;
+};
+
+ScannedNumber ScanLeadingNumber(std::string_view text) {
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    while (i < size && IsBlank(text[i])) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < size && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    const std::size_t start = i;
+    // The decimal order of the first nonzero digit, to tell an overflow from an underflow.
+    long order = 0;
+    bool nonzero = false;
+    std::size_t digitCount = 0;
+    for (; i < size && IsDigit(text[i]); ++i, ++digitCount) {
+        nonzero = nonzero || text[i] != '0';
+        if (nonzero) {
+            ++order;
+        }
+    }
+    if (i < size && text[i] == '.') {
+        for (++i; i < size && IsDigit(text[i]); ++i, ++digitCount) {
+            if (!nonzero && text[i] == '0') {
+                --order;
+            }
+            nonzero = nonzero || text[i] != '0';
+        }
+    }
+    if (digitCount == 0) {
+        return {};
+    }
+    std::size_t end = i;
+    if (i < size && (text[i] == 'E' || text[i] == 'e')) {
+        std::size_t j = i + 1;
+        bool negativeExponent = false;
+        if (j < size && (text[j] == '+' || text[j] == '-')) {
+            negativeExponent = text[j] == '-';
+            ++j;
+        }
+        long exponent = 0;
+        for (; j < size && IsDigit(text[j]); ++j) {
+            exponent = std::min(exponent * 10 + (text[j] - '0'), 1'000'000L);
+            end = j + 1;
+        }
+        order += negativeExponent ? -exponent : exponent;
+    }
+
+    double value = 0.0;
+    const auto result = std::from_chars(text.data() + start, text.data() + end, value);
+    if (result.ec == std::errc::result_out_of_range) {
+        value = order > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+    return {negative ? -value : value, end};
+}
+
 } // namespace
 
 std::string FormatSingle(float value) {
@@ -77,60 +145,40 @@ std::string FormatSingle(float value) {
 }
 
 double LeadingNumber(std::string_view text) {
-    const std::size_t size = text.size();
-    std::size_t i = 0;
-    while (i < size && (text[i] == ' ' || text[i] == '\t')) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < size && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    const std::size_t start = i;
-    // The decimal order of the first nonzero digit, to tell an overflow from an underflow.
-    long order = 0;
-    bool nonzero = false;
-    std::size_t digitCount = 0;
-    for (; i < size && IsDigit(text[i]); ++i, ++digitCount) {
-        nonzero = nonzero || text[i] != '0';
-        if (nonzero) {
-            ++order;
-        }
-    }
-    if (i < size && text[i] == '.') {
-        for (++i; i < size && IsDigit(text[i]); ++i, ++digitCount) {
-            if (!nonzero && text[i] == '0') {
-                --order;
-            }
-            nonzero = nonzero || text[i] != '0';
-        }
-    }
-    if (digitCount == 0) {
-        return 0.0;
-    }
-    std::size_t end = i;
-    if (i < size && (text[i] == 'E' || text[i] == 'e')) {
-        std::size_t j = i + 1;
-        bool negativeExponent = false;
-        if (j < size && (text[j] == '+' || text[j] == '-')) {
-            negativeExponent = text[j] == '-';
-            ++j;
-        }
-        long exponent = 0;
-        for (; j < size && IsDigit(text[j]); ++j) {
-            exponent = std::min(exponent * 10 + (text[j] - '0'), 1'000'000L);
-            end = j + 1;
-        }
-        order += negativeExponent ? -exponent : exponent;
-    }
+    return ScanLeadingNumber(text).Value;
+}
 
-    double value = 0.0;
-    const auto result = std::from_chars(text.data() + start, text.data() + end, value);
-    if (result.ec == std::errc::result_out_of_range) {
-        value = order > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+bool IsNumberText(std::string_view text) {
+    std::size_t end = ScanLeadingNumber(text).End;
+    if (end == 0) {
+        return false;
     }
-    return negative ? -value : value;
+    while (end < text.size() && IsBlank(text[end])) {
+        ++end;
+    }
+    return end == text.size();
+}
+
+double TypedNumber(std::string_view text) {
+    std::string kept;
+    kept.reserve(text.size());
+    for (const char c : text) {
+        if (c != ' ' && c != '\t' && c != '\n') {
+            kept += c;
+        }
+    }
+    return LeadingNumber(kept);
+}
+
+float ClampToSingle(double value) {
+    constexpr double Largest = std::numeric_limits<float>::max();
+    if (value > Largest) {
+        return std::numeric_limits<float>::max();
+    }
+    if (value < -Largest) {
+        return -std::numeric_limits<float>::max();
+    }
+    return static_cast<float>(value);
 }
 
 } // namespace vorlith

@@ -20,4 +20,19 @@ std::string FormatSingle(float value);
 // A magnitude too large for a double gives an infinity of its sign, one too small 0.
 double LeadingNumber(std::string_view text);
 
+// Whether the text, blanks around it aside, is one number as LeadingNumber reads it and nothing
+// more: " -0.5 ", "1.", ".5" and "1E3" are, "1 2", "2.5abc", "1e" and "" are not.
+bool IsNumberText(std::string_view text);
+
+// A number typed into a box, read as the dialogs read it: blanks, tabs and line feeds are
+// ignored wherever they stand, then the leading number is taken as LeadingNumber takes it. "1 2"
+// reads 12, "- 5" -5, "2.5abc" 2.5, and a text with no number 0. The result is never NaN: names
+// such as "nan" or "inf" are no numbers and read 0; only a magnitude beyond a double gives an
+// infinity.
+double TypedNumber(std::string_view text);
+
+// The single nearest to the value, a value beyond the range of a single (an infinity included)
+// giving the largest finite single of its sign, so that no conversion overflows.
+float ClampToSingle(double value);
+
 } // namespace vorlith

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/text/number_text.h"
+
 namespace vorlith {
 
 std::string FormatPattern(double value, int requiredDecimals, int optionalDecimals) {
@@ -45,11 +47,20 @@ std::string FormatPattern(double value, int requiredDecimals, int optionalDecima
                       fraction.find_first_not_of('0') == std::string::npos;
     std::string text = (negative && !zero) ? "-" : "";
     text += whole;
-    if (!fraction.empty()) {
+    if (decimals > 0) {
         text += '.';
         text += fraction;
     }
     return text;
+}
+
+std::string FormatTextUpToTwoDecimals(std::string_view text) {
+    if (IsNumberText(text)) {
+        if (const double value = LeadingNumber(text); std::isfinite(value)) {
+            return FormatUpToTwoDecimals(value);
+        }
+    }
+    return std::string(text);
 }
 
 } // namespace vorlith

@@ -14,6 +14,7 @@
 #include "ui/app/twips.h"
 #include "ui/toolbox/command_routing.h"
 #include "ui/toolbox/command_window.h"
+#include "ui/toolbox/popup_menus.h"
 #include "ui/toolbox/tool_box.h"
 
 namespace vorlith {
@@ -239,6 +240,7 @@ void FractalsFrame::closeEvent(QCloseEvent* event) {
         }
     }
     MainFrameForm = nullptr;
+    UnloadPopupMenus();
     UnloadToolBox();
     CloseHelpWindow();
     event->accept();

@@ -17,6 +17,7 @@
 #include "ui/app/shared_state.h"
 #include "ui/app/storage_adapter.h"
 #include "ui/catalogue/catalogue.h"
+#include "ui/toolbox/popup_menus.h"
 
 namespace vorlith {
 
@@ -97,6 +98,7 @@ bool Main(const StartupOptions& options) {
     InitFractalNames();
     EscapePalette = BuildPalette();
     SameColorValue = 65535;
+    LoadPopupMenus();
 
     WaitUntilElapsed(splashShown, options.SplashMilliseconds);
     splash->close();

@@ -34,6 +34,8 @@ IfsWindow::IfsWindow() {
     setWindowTitle("(Iterated Fractals)");
     // The design size; the background is the black of the picture the window shows.
     resize(PxSize(6516, 6072));
+    // Moves without a button pressed tell the pointer which handle it is over.
+    setMouseTracking(true);
     Post("Startup");
 }
 

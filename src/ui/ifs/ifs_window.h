@@ -8,6 +8,7 @@
 #include "core/ifs/window_mapping.h"
 #include "ui/toolbox/command_window.h"
 
+class QMouseEvent;
 class QResizeEvent;
 
 namespace vorlith {
@@ -54,6 +55,12 @@ public:
     // hidden it leaves the picture and the mapping untouched.
     void RedrawFrames();
 
+    // The frame popup menu for frame `number`, its top-left corner at (x, y) of frame
+    // coordinates, and the chosen item's work: Frame Properties for the frame, Delete Frame,
+    // New Frame or Copy Frame. While the fractal runs, and for a number that names no frame, it
+    // does nothing.
+    void FrameMenu(int number, float x, float y);
+
     void RunFractal();
     void Converge1();
     void Converge2();
@@ -81,8 +88,29 @@ protected:
     void CommandTick() override;
     void Unload() override;
     void resizeEvent(QResizeEvent* event) override;
+    // Mouse editing: a left press on a frame's Vertex drags the whole frame (Ctrl turns it as
+    // it goes), on Point1 or Point2 that point alone, and any mouse-up ends the drag. A right
+    // press opens the frame popup menu on a handle and the background popup menu elsewhere.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // Appends an exact copy of frame `number`, lying on top of it, and redraws.
+    void CopyFrame(int number);
+    // The background popup menu at `at`: New Frame, Run Fractal or Stop, Refresh.
+    void BackgroundMenu(FramePoint at);
+    // The outline that follows the mouse during a drag, drawn in XOR in the dragged frame's own
+    // colour, so that drawing it again erases it: the four sides of the frame, or the line from
+    // the Vertex to the dragged point.
+    void DrawDragOutline();
+    // Ends a drag in progress: erases its outline and redraws the frames.
+    void EndDrag();
+    // Where a mouse event happened, in frame coordinates; and the screen position of a frame
+    // point. Both go through the mapping, which must exist.
+    FramePoint MousePosition(const QMouseEvent& event) const;
+    QPoint ScreenPosition(FramePoint point) const;
+
     FrameList frames_;
     std::int16_t fractalIndex_ = 0;
     IfsMode mode_ = IfsMode::Normal;
