@@ -6,7 +6,8 @@ set -eu
 
 build_packages="cmake g++ make qt6-base-dev qt6-qpa-plugins libgl-dev libgtest-dev libgmock-dev \
 libhwy-dev fonts-dejavu-core"
-test_packages="$build_packages clang-format xvfb xdotool imagemagick x11-utils openbox"
+test_packages="$build_packages clang-format xvfb xdotool imagemagick x11-utils openbox \
+dbus-daemon at-spi2-core python3-pyatspi"
 
 case "${1:-build}" in
 build) wanted=$build_packages ;;

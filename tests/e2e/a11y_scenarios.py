@@ -1,0 +1,254 @@
+"""The scenarios of the accessibility tests: what a user does with the program, step by step,
+through its menus, tool box, dialogs and message boxes (a11y_ui.py). Each scenario gets a
+running program with no child window and leaves it running; SCENARIOS names them for the runner
+(a11y_test.py). A scenario raises Skip when the program does not offer yet what it uses.
+"""
+
+import os
+import subprocess
+import time
+
+import a11y_ui as ui
+from a11y_ui import UiError
+from pyatspi import ROLE_ALERT, ROLE_DIALOG, ROLE_FILLER, ROLE_LABEL, ROLE_TEXT
+
+
+class Skip(Exception):
+    pass
+
+
+# --- What the program shows ---------------------------------------------------------------------
+
+ESCAPE_TOOLS = ["Window Properties", "Refresh Window", "Zoom Out", "Save Picture",
+                "Save Properties", "Load Properties"]
+NO_WINDOW_TOOLS = ["New Fractal", "Load Frames File"]
+
+
+def ifs_tools(running):
+    return ["New Frame", "Refresh Window", "Stop" if running else "Run Fractal", "Converge #1",
+            "Converge #2", "Show Frame", "Same Color", "Save Frames", "Load Frames"]
+
+
+# While an IFS window runs only these can be clicked.
+ENABLED_WHILE_RUNNING = {"Stop", "Save Frames"}
+
+EDGES = ("Left Edge:", "Right Edge:", "Top Edge:", "Bottom Edge:")
+MANDELBROT_DEFAULTS = ("-1.833333", "0.8333333", "0.9583333", "-0.9583333")
+# Zooming out doubles the view about its centre.
+MANDELBROT_ZOOMED_OUT = ("-3.166667", "2.166667", "1.916667", "-1.916667")
+
+GENERAL_IFS = "General Iterated Function System"
+
+
+def check(condition, message):
+    if not condition:
+        raise UiError(message)
+
+
+# --- Steps that scenarios share -----------------------------------------------------------------
+
+
+def edges_in_window_properties(app):
+    """Opens Window Properties from the tool box, reads the four edge boxes, and cancels."""
+    app.tool("Window Properties")
+    dialog = app.window("Window Properties", ROLE_DIALOG)
+    edges = tuple(ui.text_of(ui.box_beside(dialog, label)) for label in EDGES)
+    app.press_in(dialog, "Cancel")
+    return edges
+
+
+def expect_edges(app, expected, when):
+    edges = edges_in_window_properties(app)
+    check(edges == expected, f"{when}, Window Properties shows the edges {edges}, not {expected}")
+
+
+def settled_picture(desktop, picture, differing_from=None, timeout=20):
+    """The pixels of a child window's picture once drawing has stopped changing them, and, when
+    differing_from is given, once they differ from those."""
+    rectangle = ui.extents(picture)
+
+    def settled():
+        first = desktop.pixels(rectangle)
+        time.sleep(0.25)
+        second = desktop.pixels(rectangle)
+        if first and first == second and first != differing_from:
+            return first
+        return None
+
+    what = "the picture to be redrawn" if differing_from else "the picture to be drawn"
+    return ui.wait_for(what, settled, timeout)
+
+
+def wait_saved(desktop, path):
+    """Waits until the file is written and the program has removed its temporary copy: then the
+    command that wrote it has ended."""
+
+    def saved():
+        if not os.path.isfile(path) or os.path.getsize(path) == 0:
+            return False
+        for top, _, names in os.walk(desktop.env["TMPDIR"]):
+            if any(name.upper().endswith(".TMP") for name in names):
+                return False
+        return True
+
+    ui.wait_for(f"{path} to be saved", saved)
+    with open(path, "rb") as saved_file:
+        return saved_file.read()
+
+
+def save_picture(desktop, app, name):
+    """Answers the Save Fractal dialog with a bitmap file in the working directory."""
+    path = os.path.join(desktop.files, name)
+    app.choose_file("Save Fractal", path, "Save")
+    data = wait_saved(desktop, path)
+    check(data[:2] == b"BM", f"{path} is no bitmap: it begins {data[:16]!r}")
+
+
+# --- Scenarios ----------------------------------------------------------------------------------
+
+
+def escape_window(desktop, app):
+    """Opens the Mandelbrot Set, zooms out, saves and reloads its view as a window-properties
+    file, refuses a file that is none, and saves the picture, all through the real dialogs."""
+    window = app.open_fractal("Mandelbrot Set")
+    check(window.name == "Mandelbrot Set", f"the child window's caption is {window.name!r}")
+    app.wait_tool_buttons(ESCAPE_TOOLS)
+    check(all(enabled for _, enabled in app.tool_buttons()),
+          f"a tool-box button is disabled: {app.tool_buttons()}")
+    picture = ui.find(window, ROLE_FILLER)
+    first = settled_picture(desktop, picture)
+    expect_edges(app, MANDELBROT_DEFAULTS, "on a fresh Mandelbrot Set window")
+
+    view = os.path.join(desktop.files, "view.FPR")
+    app.tool("Save Properties")
+    app.choose_file("Save Window Properties", view, "Save")
+    wait_saved(desktop, view)
+
+    app.tool("Zoom Out")
+    zoomed = settled_picture(desktop, picture, differing_from=first)
+    expect_edges(app, MANDELBROT_ZOOMED_OUT, "after Zoom Out")
+
+    app.tool("Load Properties")
+    app.choose_file("Open Window Properties", view, "Open")
+    settled_picture(desktop, picture, differing_from=zoomed)
+    expect_edges(app, MANDELBROT_DEFAULTS, "after loading the saved view")
+
+    # A file of another kind is refused and leaves the view as it was.
+    other = os.path.join(desktop.files, "notes.FPR")
+    with open(other, "w") as notes:
+        notes.write("[Notes]\nLeft=1\n")
+    app.tool("Load Properties")
+    app.choose_file("Open Window Properties", other, "Open")
+    text = app.answer("is corrupt", "OK")
+    check(text == other + " is corrupt. You may have to run setup again.",
+          f"the refusal reads {text!r}")
+    expect_edges(app, MANDELBROT_DEFAULTS, "after refusing a file of another kind")
+
+    app.tool("Save Picture")
+    save_picture(desktop, app, "mandelbrot.BMP")
+
+
+def add_frame(desktop, app, window):
+    """Clicks New Frame and waits until the new frame is drawn: a command clicked before the
+    window has taken the last one would replace it."""
+    picture = ui.find(window, ROLE_FILLER)
+    before = settled_picture(desktop, picture)
+    app.tool("New Frame")
+    settled_picture(desktop, picture, differing_from=before)
+
+
+def start_ifs_run(app, window):
+    """Clicks Run Fractal and waits until the window runs; skips when the program does not run
+    IFS fractals yet (the click changes nothing)."""
+    app.tool("Run Fractal")
+    try:
+        app.child_window(GENERAL_IFS + " - [RUN]", timeout=5)
+    except UiError:
+        messages = [ui.describe(w) for w in app.windows() if w.getRole() == ROLE_ALERT]
+        if messages:
+            raise UiError("Run Fractal did not run but showed " + "\n".join(messages))
+        raise Skip(f"the program does not run IFS fractals yet: after Run Fractal the "
+                   f"window's caption still reads {window.name!r}")
+    app.wait_tool_buttons(ifs_tools(running=True))
+    enabled = {caption for caption, on in app.tool_buttons() if on}
+    check(enabled == ENABLED_WHILE_RUNNING,
+          f"while running, the tool box lets {sorted(enabled)} be clicked")
+
+
+def ifs_run(desktop, app):
+    """Runs a general IFS window with one frame, stops it and saves the picture when asked;
+    runs it again and declines."""
+    window = app.open_fractal(GENERAL_IFS)
+    edit_caption = GENERAL_IFS + " - [EDIT] - Hide Frame, Different Color"
+    check(window.name == edit_caption, f"the new IFS window's caption is {window.name!r}")
+    app.wait_tool_buttons(ifs_tools(running=False))
+    add_frame(desktop, app, window)
+
+    for answer in ("Yes", "No"):
+        start_ifs_run(app, window)
+        app.tool("Stop")
+        app.answer("Save picture now?", answer)
+        if answer == "Yes":
+            save_picture(desktop, app, "run.BMP")
+        app.child_window(edit_caption)
+        check(not app.window_now("Save Fractal"), "No to the question still asks for a file")
+        app.wait_tool_buttons(ifs_tools(running=False))
+        check(all(enabled for _, enabled in app.tool_buttons()),
+              f"after the run a tool-box button is disabled: {app.tool_buttons()}")
+
+
+def frames_files(desktop, app):
+    """Saves a general IFS window's frames as a frames file with a description and an author,
+    and loads the file back in place of the frames, through the real dialogs."""
+    window = app.open_fractal(GENERAL_IFS)
+    app.wait_tool_buttons(ifs_tools(running=False))
+    add_frame(desktop, app, window)
+    app.tool("Save Frames")
+    try:
+        app.window("Save Frames", ROLE_DIALOG, timeout=5)
+    except UiError:
+        raise Skip("the program does not save frames files yet: Save Frames opens no dialog")
+    path = os.path.join(desktop.files, "square.FSV")
+    app.choose_file("Save Frames", path, "Save")
+    for prompt, answer in (("Enter Frames Description", "One square"),
+                           ("Enter Author of Frames File", "The e2e test")):
+        dialog = app.window(prompt)
+        ui.type_into(ui.find(dialog, ROLE_TEXT), answer)
+        app.press_in(dialog, "OK")
+    wait_saved(desktop, path)
+
+    app.tool("Load Frames")
+    app.choose_file("Load Frames", path, "Open")
+    app.answer("Do you want to remove the frames that are already drawn?", "Yes")
+    # While the file is read, a small window shows its description and author.
+    for text in ("One square", "The e2e test"):
+        ui.wait_for(f"the loading window to show {text!r}",
+                    lambda: any(ui.find_now(w, ROLE_LABEL, text) for w in app.windows()))
+    ui.wait_for("the loading window to close",
+                lambda: not any(ui.find_now(w, ROLE_LABEL, "One square")
+                                for w in app.windows()))
+    app.child_window(GENERAL_IFS + " - [EDIT] - Hide Frame, Different Color")
+
+
+SCENARIOS = {scenario.__name__: scenario for scenario in (escape_window, ifs_run, frames_files)}
+
+
+def start(desktop, program):
+    """Starts the program and waits for its frame with the tool box for no child window."""
+    process = desktop.start_program([program])
+    app = ui.Vorlith(process.pid)
+    app.wait_tool_buttons(NO_WINDOW_TOOLS)
+    return app
+
+
+def exit_program(desktop, app):
+    """File > Exit: the program ends by itself and takes its temporary files with it."""
+    app.menu("File", "Exit")
+    try:
+        code = desktop.program.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        raise UiError(f"File > Exit did not end the program; it shows {app.window_names()}")
+    check(code == 0, f"the program ended with exit code {code}")
+    left = [os.path.join(top, name) for top, _, names in os.walk(desktop.env["TMPDIR"])
+            for name in names]
+    check(not left, f"the program left temporary files: {left}")
