@@ -49,7 +49,7 @@ void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
 
 // A frames file's body as a frames window reads it: the description and author, then the
 // frame sections until the first incomplete one.
-std::optional<int> ReadFramesBody(const ProfileSnapshot& plain) {
+std::optional<int> ReadFramesBody(const ProfileDocument& plain) {
     plain.Read("Frames", "Name", MissingValue);
     plain.Read("Frames", "Author", MissingValue);
     int frames = 0;

@@ -164,6 +164,15 @@ TEST_F(ProfileFile, WritesAsTheProfileApiDoes) {
         if (c.after) {
             EXPECT_EQ(ReadBytes(file), *c.after);
         }
+
+        // The same writes into one document, parsed once and turned into text once.
+        std::optional<ProfileDocument> document =
+            c.before ? ProfileDocument::Parse(*c.before) : ProfileDocument();
+        ASSERT_TRUE(document);
+        for (const Write& w : c.writes) {
+            EXPECT_EQ(document->Write(w.section, w.key, w.value), c.written);
+        }
+        EXPECT_EQ(document->Text(), c.after.value_or(""));
     }
 }
 
@@ -191,11 +200,12 @@ TEST_F(ProfileFile, LongValuesAreCutTo2047Characters) {
     EXPECT_EQ(ReadProfileValue("S", "long", "ERR", file).size(), MaximumValueLength);
 }
 
-TEST_F(ProfileFile, SnapshotKeepsTheFileAsItWas) {
+TEST_F(ProfileFile, ADocumentKeepsTheFileAsItWasParsed) {
     WriteBytes(file, "[S]\r\nk=1\r\n");
-    const ProfileSnapshot snapshot(file);
+    const std::optional<ProfileDocument> document = ProfileDocument::Load(file);
+    ASSERT_TRUE(document);
     WriteProfileValue("S", "k", "2", file);
-    EXPECT_EQ(snapshot.Read("S", "k", "ERR"), "1");
+    EXPECT_EQ(document->Read("S", "k", "ERR"), "1");
     EXPECT_EQ(ReadProfileValue("S", "k", "ERR", file), "2");
 }
 
