@@ -43,7 +43,7 @@ bool SameName(std::string_view a, std::string_view b) {
 
 // FNV-1a over the name without ASCII case, started from the seed, then mixed so that its low
 // bits, which choose the slot, depend on every byte.
-std::uint64_t HashName(std::string_view name, std::uint64_t seed) {
+std::uint32_t HashName(std::string_view name, std::uint64_t seed) {
     std::uint64_t hash = 14695981039346656037ull ^ (seed * 0x9E3779B97F4A7C15ull);
     for (const char c : name) {
         hash ^= AsciiLower(c);
@@ -52,7 +52,12 @@ std::uint64_t HashName(std::string_view name, std::uint64_t seed) {
     hash ^= hash >> 33;
     hash *= 0xFF51AFD7ED558CCDull;
     hash ^= hash >> 33;
-    return hash;
+    return static_cast<std::uint32_t>(hash);
+}
+
+// The seed of a key's hash: its section.
+std::uint64_t KeySeed(std::uint32_t section) {
+    return std::uint64_t{section} + 1;
 }
 
 bool HoldsLineBreak(std::string_view text) {
@@ -138,15 +143,16 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
     struct stat status {};
     std::optional<std::string> text;
     if (fstat(descriptor, &status) == 0 && !S_ISDIR(status.st_mode)) {
-        text.emplace();
-        // An ordinary file is read into a text of its size; anything else in steps.
-        text->resize(S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) : 0);
+        // An ordinary file is read into a text of its size, then on in steps should it have
+        // grown; anything else in steps.
+        text.emplace(S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) : 0, '\0');
         std::size_t done = 0;
+        char step[1 << 16];
         for (;;) {
-            if (done == text->size()) {
-                text->resize(done + (1 << 16));
-            }
-            const ssize_t got = read(descriptor, text->data() + done, text->size() - done);
+            const bool intoText = done < text->size();
+            char* const into = intoText ? text->data() + done : step;
+            const std::size_t room = intoText ? text->size() - done : sizeof step;
+            const ssize_t got = read(descriptor, into, room);
             if (got < 0 && errno == EINTR) {
                 continue;
             }
@@ -157,6 +163,9 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
             if (got == 0) {
                 text->resize(done);
                 break;
+            }
+            if (!intoText) {
+                text->append(step, static_cast<std::size_t>(got));
             }
             done += static_cast<std::size_t>(got);
         }
@@ -182,16 +191,18 @@ std::optional<ProfileDocument> ProfileDocument::Parse(std::string text) {
         if (line.Kind == LineKind::Section) {
             // A twin of an earlier section, or one without a name, can never be found.
             current = None;
-            if (!line.Name.empty() && document.FindSection(line.Name) == None) {
+            const std::uint32_t hash = HashName(line.Name, 0);
+            if (!line.Name.empty() && document.FindSection(line.Name, hash) == None) {
                 current = static_cast<std::uint32_t>(document.sections_.size());
-                document.sections_.push_back({span, span.End});
-                document.IndexSection(current);
+                document.sections_.push_back({span, span.End, hash});
+                Index(document.sectionSlots_, document.sections_);
             }
         } else if (line.Kind == LineKind::Key && current != None) {
             document.sections_[current].InsertAfter = span.End;
-            if (!line.Name.empty() && document.FindKey(current, line.Name) == None) {
-                document.keys_.push_back({span, current});
-                document.IndexKey(static_cast<std::uint32_t>(document.keys_.size() - 1));
+            const std::uint32_t hash = HashName(line.Name, KeySeed(current));
+            if (!line.Name.empty() && document.FindKey(current, line.Name, hash) == None) {
+                document.keys_.push_back({span, current, hash});
+                Index(document.keySlots_, document.keys_);
             }
         }
     });
@@ -211,9 +222,10 @@ std::string ProfileDocument::Read(std::string_view section, std::string_view key
     section = Trim(section);
     key = Trim(key);
     if (!section.empty() && !key.empty()) {
-        const std::uint32_t sectionIndex = FindSection(section);
+        const std::uint32_t sectionIndex = FindSection(section, HashName(section, 0));
         if (sectionIndex != None) {
-            const std::uint32_t keyIndex = FindKey(sectionIndex, key);
+            const std::uint32_t keyIndex =
+                FindKey(sectionIndex, key, HashName(key, KeySeed(sectionIndex)));
             if (keyIndex != None) {
                 return StoredValue(Classify(KeyLine(keys_[keyIndex])).Value);
             }
@@ -233,7 +245,8 @@ bool ProfileDocument::Write(std::string_view section, std::string_view key,
     std::replace(oneLineValue.begin(), oneLineValue.end(), '\r', ' ');
     std::replace(oneLineValue.begin(), oneLineValue.end(), '\n', ' ');
 
-    std::uint32_t sectionIndex = FindSection(section);
+    const std::uint32_t sectionHash = HashName(section, 0);
+    std::uint32_t sectionIndex = FindSection(section, sectionHash);
     if (sectionIndex == None) {
         LineSpan header;
         if (sections_.size() >= SectionMask ||
@@ -241,10 +254,11 @@ bool ProfileDocument::Write(std::string_view section, std::string_view key,
             return false;
         }
         sectionIndex = static_cast<std::uint32_t>(sections_.size());
-        sections_.push_back({header, None});
-        IndexSection(sectionIndex);
+        sections_.push_back({header, None, sectionHash});
+        Index(sectionSlots_, sections_);
     }
-    const std::uint32_t keyIndex = FindKey(sectionIndex, key);
+    const std::uint32_t keyHash = HashName(key, KeySeed(sectionIndex));
+    const std::uint32_t keyIndex = FindKey(sectionIndex, key, keyHash);
     if (keyIndex != None) {
         const std::string line =
             std::string(Classify(KeyLine(keys_[keyIndex])).Name) + "=" + oneLineValue;
@@ -264,8 +278,8 @@ bool ProfileDocument::Write(std::string_view section, std::string_view key,
     if (!AppendWritten(std::string(key) + "=" + oneLineValue, span)) {
         return false;
     }
-    keys_.push_back({span, sectionIndex | InWritten | Inserted});
-    IndexKey(static_cast<std::uint32_t>(keys_.size() - 1));
+    keys_.push_back({span, sectionIndex | InWritten | Inserted, keyHash});
+    Index(keySlots_, keys_);
     return true;
 }
 
@@ -365,77 +379,78 @@ std::string_view ProfileDocument::KeyLine(const Key& key) const {
     return std::string_view(buffer).substr(key.Line.Begin, key.Line.End - key.Line.Begin);
 }
 
-std::uint64_t ProfileDocument::SectionHash(std::uint32_t index) const {
-    return HashName(Classify(SectionHeader(sections_[index])).Name, 0);
+// A slot holds None or a record's index in its low bits, below half the number of slots, and
+// above them the same bits of the record's hash, so that a search looks only at records whose
+// hash is likely its own.
+namespace {
+
+std::uint32_t IndexBits(std::size_t slotCount) {
+    return static_cast<std::uint32_t>(slotCount / 2 - 1);
 }
 
-std::uint64_t ProfileDocument::KeyHash(std::uint32_t index) const {
-    const Key& key = keys_[index];
-    return HashName(Classify(KeyLine(key)).Name, (key.Tag & SectionMask) + 1);
-}
+} // namespace
 
-std::uint32_t ProfileDocument::FindSection(std::string_view name) const {
-    if (sectionSlots_.empty()) {
+template <class Records, class Matches>
+std::uint32_t ProfileDocument::Search(const std::vector<std::uint32_t>& slots,
+                                      const Records& records, std::uint32_t hash,
+                                      const Matches& matches) {
+    if (slots.empty()) {
         return None;
     }
-    const std::size_t mask = sectionSlots_.size() - 1;
-    for (std::size_t slot = HashName(name, 0) & mask;; slot = (slot + 1) & mask) {
-        const std::uint32_t index = sectionSlots_[slot];
-        if (index == None || SameName(Classify(SectionHeader(sections_[index])).Name, name)) {
-            return index;
-        }
-    }
-}
-
-std::uint32_t ProfileDocument::FindKey(std::uint32_t section, std::string_view key) const {
-    if (keySlots_.empty()) {
-        return None;
-    }
-    const std::size_t mask = keySlots_.size() - 1;
-    for (std::size_t slot = HashName(key, section + 1) & mask;; slot = (slot + 1) & mask) {
-        const std::uint32_t index = keySlots_[slot];
-        if (index == None) {
+    const std::size_t mask = slots.size() - 1;
+    const std::uint32_t indexBits = IndexBits(slots.size());
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const std::uint32_t value = slots[slot];
+        if (value == None) {
             return None;
         }
-        const Key& candidate = keys_[index];
-        if ((candidate.Tag & SectionMask) == section &&
-            SameName(Classify(KeyLine(candidate)).Name, key)) {
+        const std::uint32_t index = value & indexBits;
+        if ((value & ~indexBits) == (hash & ~indexBits) && records[index].Hash == hash &&
+            matches(records[index])) {
             return index;
         }
     }
 }
 
-// Puts every index below count into a table twice its size or more, then the new one.
-template <class Hash>
-void ProfileDocument::Grow(std::vector<std::uint32_t>& slots, std::size_t count, const Hash& hash) {
-    std::size_t size = slots.empty() ? 16 : slots.size();
-    while (size < (count + 1) * 2) {
-        size *= 2;
-    }
-    if (size != slots.size()) {
+std::uint32_t ProfileDocument::FindSection(std::string_view name, std::uint32_t hash) const {
+    return Search(sectionSlots_, sections_, hash, [&](const Section& candidate) {
+        return SameName(Classify(SectionHeader(candidate)).Name, name);
+    });
+}
+
+std::uint32_t ProfileDocument::FindKey(std::uint32_t section, std::string_view key,
+                                       std::uint32_t hash) const {
+    return Search(keySlots_, keys_, hash, [&](const Key& candidate) {
+        return (candidate.Tag & SectionMask) == section &&
+               SameName(Classify(KeyLine(candidate)).Name, key);
+    });
+}
+
+// Enters the last record into the slots, first doubling them, with every record in them, when
+// they would be half full or more.
+template <class Records>
+void ProfileDocument::Index(std::vector<std::uint32_t>& slots, const Records& records) {
+    const auto insert = [&slots](std::uint32_t index, std::uint32_t hash) {
+        const std::size_t mask = slots.size() - 1;
+        const std::uint32_t indexBits = IndexBits(slots.size());
+        std::size_t slot = hash & mask;
+        while (slots[slot] != None) {
+            slot = (slot + 1) & mask;
+        }
+        slots[slot] = (hash & ~indexBits) | index;
+    };
+    const std::size_t count = records.size();
+    if (count * 2 >= slots.size()) {
+        std::size_t size = slots.empty() ? 16 : slots.size();
+        while (count * 2 >= size) {
+            size *= 2;
+        }
         slots.assign(size, None);
-        for (std::uint32_t index = 0; index < count; ++index) {
-            std::size_t slot = hash(index) & (size - 1);
-            while (slots[slot] != None) {
-                slot = (slot + 1) & (size - 1);
-            }
-            slots[slot] = index;
+        for (std::uint32_t index = 0; index + 1 < count; ++index) {
+            insert(index, records[index].Hash);
         }
     }
-    const auto index = static_cast<std::uint32_t>(count);
-    std::size_t slot = hash(index) & (size - 1);
-    while (slots[slot] != None) {
-        slot = (slot + 1) & (size - 1);
-    }
-    slots[slot] = index;
-}
-
-void ProfileDocument::IndexSection(std::uint32_t index) {
-    Grow(sectionSlots_, index, [this](std::uint32_t i) { return SectionHash(i); });
-}
-
-void ProfileDocument::IndexKey(std::uint32_t index) {
-    Grow(keySlots_, index, [this](std::uint32_t i) { return KeyHash(i); });
+    insert(static_cast<std::uint32_t>(count - 1), records.back().Hash);
 }
 
 bool ProfileDocument::AppendWritten(std::string_view line, LineSpan& span) {

@@ -82,6 +82,7 @@ private:
         // Where an original section's last key line (or its header) ends in the parsed text;
         // None for a section added by Write, whose header is in written_.
         Offset InsertAfter = None;
+        std::uint32_t Hash = 0; // of its name, so that a search seldom looks at the text
     };
     // A key's section index with two flags in its top bits.
     static constexpr std::uint32_t InWritten = 1u << 31; // the line's bytes are in written_
@@ -90,18 +91,18 @@ private:
     struct Key {
         LineSpan Line;
         std::uint32_t Tag = 0;
+        std::uint32_t Hash = 0; // of its name and section
     };
 
     std::string_view SectionHeader(const Section& section) const;
     std::string_view KeyLine(const Key& key) const;
-    std::uint32_t FindSection(std::string_view name) const;
-    std::uint32_t FindKey(std::uint32_t section, std::string_view key) const;
-    void IndexSection(std::uint32_t index);
-    void IndexKey(std::uint32_t index);
-    template <class Hash>
-    static void Grow(std::vector<std::uint32_t>& slots, std::size_t count, const Hash& hash);
-    std::uint64_t SectionHash(std::uint32_t index) const;
-    std::uint64_t KeyHash(std::uint32_t index) const;
+    std::uint32_t FindSection(std::string_view name, std::uint32_t hash) const;
+    std::uint32_t FindKey(std::uint32_t section, std::string_view key, std::uint32_t hash) const;
+    template <class Records, class Matches>
+    static std::uint32_t Search(const std::vector<std::uint32_t>& slots, const Records& records,
+                                std::uint32_t hash, const Matches& matches);
+    template <class Records>
+    static void Index(std::vector<std::uint32_t>& slots, const Records& records);
     bool AppendWritten(std::string_view line, LineSpan& span);
 
     std::string text_;          // the parsed text
