@@ -1,77 +1,61 @@
-// Fuzzes the reading of a stored data file: the bytes are taken once as a stored (scrambled)
-// file and once as the plain text of one, and each goes through the load sequence of both kinds
-// of data file. A key written into the plain text as a foreign profile file must read back.
+// Fuzzes the reading of a stored data file, in memory: the bytes are taken once as a stored
+// (scrambled) file and once as the plain text of one, parsed as a profile document, and read as
+// the identity check and both kinds of body read them. The document must give the same values
+// after being turned back into text and parsed again, and a key written into it must read back.
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <optional>
 #include <string>
-#include <system_error>
 
 #include "core/escape/property_file.h"
-#include "core/storage/data_file.h"
-#include "core/storage/headless_storage_ui.h"
-#include "core/storage/profile_file.h"
-#include "core/storage/scrambler.h"
-#include "core/text/number_text.h"
+#include "core/storage/identity_header.h"
+#include "fuzz_support.h"
 
 namespace vorlith::fuzz {
 namespace {
 
-// The harness's own directory, removed when the process ends normally.
-class PrivateDirectory {
-public:
-    PrivateDirectory() {
-        std::string name =
-            (std::filesystem::temp_directory_path() / "vorlith-fuzz-XXXXXX").string();
-        if (mkdtemp(name.data()) == nullptr) {
-            std::abort();
-        }
-        path_ = name;
+constexpr const char* IdentityKeys[] = {"AppID",         "AppName", "AppVersion", "AppAuthor",
+                                        "AppDisclaimer", "FileID",  "Validation"};
+
+// The values the program's readers ask for, so that two documents can be compared.
+std::string ReadEverything(const ProfileDocument& plain, const AppInformation& info) {
+    std::string values;
+    for (const char* key : IdentityKeys) {
+        values += plain.Read(info.Title, key, MissingValue) + '\n';
     }
-    ~PrivateDirectory() {
-        std::error_code error;
-        std::filesystem::remove_all(path_, error);
+    for (const char* key : {"Left", "Right", "Top", "Bottom"}) {
+        values += plain.Read(WindowPropertySection, key, MissingValue) + '\n';
     }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// A frames file's body as a frames window reads it: the description and author, then the
-// frame sections until the first incomplete one.
-std::optional<int> ReadFramesBody(const ProfileSnapshot& plain) {
-    plain.Read("Frames", "Name", MissingValue);
-    plain.Read("Frames", "Author", MissingValue);
-    int frames = 0;
-    for (;; ++frames) {
-        const std::string section = "Frame" + std::to_string(frames + 1);
+    values += plain.Read(FramesSection, "Name", MissingValue) + '\n';
+    values += plain.Read(FramesSection, "Author", MissingValue) + '\n';
+    for (int number = 1; number <= 3; ++number) {
         for (const char* key : {"Color", "Vertex", "Vector1", "Vector2"}) {
-            const std::string text = plain.Read(section, key, MissingValue);
-            if (text == MissingValue) {
-                return frames;
-            }
-            const std::size_t comma = text.find(',');
-            LeadingNumber(text.substr(0, comma));
-            if (comma != std::string::npos) {
-                LeadingNumber(text.substr(comma + 1));
-            }
+            values += plain.Read("Frame" + std::to_string(number), key, MissingValue) + '\n';
         }
     }
+    return values;
 }
 
-void LoadBothKinds(const std::filesystem::path& stored, StorageUi& ui, const AppInformation& info) {
-    LoadWindowPropertyFile(stored, ui, info);
-    LoadDataFile(stored, "Frames Save File", ReadFramesBody, ui, info);
+void ReadAsDataFile(std::string plainText, const AppInformation& info) {
+    ProfileDocument plain = Parsed(std::move(plainText));
+    IdentitySectionPasses(plain, ValidationText, info.Title, WindowPropertyFileId, info);
+    IdentitySectionPasses(plain, ValidationText, info.Title, FramesFileId, info);
+    ReadWindowPropertyBody(plain);
+    RequireDefinedFrames(ReadFramesBody(plain, Yellow).Frames);
+
+    const std::string values = ReadEverything(plain, info);
+    const std::string text = plain.Text();
+    const ProfileDocument again = Parsed(text);
+    Require(ReadEverything(again, info) == values);
+    Require(again.Text() == text);
+
+    Require(plain.Write(WindowPropertySection, "Left", "-1.5"));
+    Require(plain.Write("Frame2", "Color", " 'Def' "));
+    Require(plain.Read(WindowPropertySection, "left", MissingValue) == "-1.5");
+    const ProfileDocument written = Parsed(plain.Text());
+    Require(written.Read(WindowPropertySection, "Left", MissingValue) == "-1.5");
+    Require(written.Read("frame2", "color", MissingValue) == "Def");
+    Require(written.Text() == plain.Text());
 }
 
 } // namespace
@@ -79,25 +63,9 @@ void LoadBothKinds(const std::filesystem::path& stored, StorageUi& ui, const App
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vorlith;
-    static const fuzz::PrivateDirectory directory;
     static const AppInformation info = ProgramInformation();
-    HeadlessStorageUi ui(directory.Path());
-    const std::filesystem::path stored = directory.Path() / "input.fpr";
-    const std::filesystem::path plain = directory.Path() / "plain.txt";
-
-    std::string bytes(reinterpret_cast<const char*>(data), size);
-    fuzz::WriteFile(stored, bytes);
-    fuzz::LoadBothKinds(stored, ui, info);
-
-    fuzz::WriteFile(plain, bytes);
-    if (WriteScrambledFile(plain, stored, ui)) {
-        std::abort();
-    }
-    fuzz::LoadBothKinds(stored, ui, info);
-
-    if (WriteProfileValue("Window Property", "Left", "-1.5", plain) &&
-        ReadProfileValue("Window Property", "Left", MissingValue, plain) != "-1.5") {
-        std::abort();
-    }
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    fuzz::ReadAsDataFile(fuzz::Unscrambled(bytes), info);
+    fuzz::ReadAsDataFile(bytes, info);
     return 0;
 }

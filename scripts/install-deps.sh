@@ -2,18 +2,21 @@
 # Installs the Debian packages Vorlith needs, skipping those already present.
 #   scripts/install-deps.sh build   what building and running the program needs
 #   scripts/install-deps.sh test    that, plus what the test suite needs
+#   scripts/install-deps.sh fuzz    that, plus clang and libFuzzer for fuzz/run.sh
 set -eu
 
 build_packages="cmake g++ make qt6-base-dev qt6-qpa-plugins libgl-dev libgtest-dev libgmock-dev \
 libhwy-dev fonts-dejavu-core"
 test_packages="$build_packages clang-format xvfb xdotool imagemagick x11-utils openbox \
 dbus-daemon at-spi2-core python3-pyatspi"
+fuzz_packages="$test_packages clang libclang-rt-14-dev"
 
 case "${1:-build}" in
 build) wanted=$build_packages ;;
 test) wanted=$test_packages ;;
+fuzz) wanted=$fuzz_packages ;;
 *)
-    echo "usage: $0 build|test" >&2
+    echo "usage: $0 build|test|fuzz" >&2
     exit 2
     ;;
 esac

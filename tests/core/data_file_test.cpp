@@ -35,7 +35,7 @@ protected:
     std::optional<Names> Load() {
         return LoadDataFile(
             file, Kind,
-            [this](const ProfileSnapshot& plain) -> std::optional<Names> {
+            [this](const ProfileDocument& plain) -> std::optional<Names> {
                 ++bodyReads;
                 Names names{plain.Read("Frames", "Name", MissingValue),
                             plain.Read("Frames", "Author", MissingValue)};

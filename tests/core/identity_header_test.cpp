@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -138,18 +139,38 @@ TEST_F(IdentityHeader, APlainFileIsCorrupt) {
 }
 
 TEST_F(IdentityHeader, NoOrdinaryFileIsMissing) {
-    WriteBytes(scratch / ".hidden.fpr", "");
     std::filesystem::create_directory(scratch / "folder.fpr");
     WriteBytes(scratch / "VALIDATE.TMP", "left over");
-    for (const std::filesystem::path& path :
-         {scratch / "missing.fpr", scratch / "folder.fpr", scratch / ".hidden.fpr"}) {
+    for (const std::filesystem::path& path : {scratch / "missing.fpr", scratch / "folder.fpr"}) {
         SCOPED_TRACE(path.string());
         ui.log.clear();
         EXPECT_EQ(Verify(path), -2);
         EXPECT_EQ(ui.log, std::vector<std::string>{"message 16 Unable to find " + path.string() +
                                                    ". You may have to re-run the Setup program."});
     }
-    EXPECT_EQ(scratch.Names(), (std::vector<std::string>{".hidden.fpr", "folder.fpr"}));
+    EXPECT_EQ(scratch.Names(), std::vector<std::string>{"folder.fpr"});
+}
+
+TEST_F(IdentityHeader, ANameBeginningWithADotIsAnOrdinaryFile) {
+    file = scratch / ".x.fpr";
+    EXPECT_EQ(VerifyStored(HeaderText()), 0);
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
+TEST_F(IdentityHeader, AFileFarLargerThanAnyDataFileIsNotRead) {
+    // Sparse: no disk space is used, and a copy would take all of it.
+    { std::ofstream out(file, std::ios::binary); }
+    std::filesystem::resize_file(file, MaximumDataFileSize + 1);
+    EXPECT_EQ(Verify(file), -3);
+    EXPECT_EQ(ui.log, std::vector<std::string>{"message 16 " + file.string() +
+                                               " is too large to be a Vorlith data file."});
+    EXPECT_EQ(scratch.Names(), std::vector<std::string>{"data.fpr"});
+
+    // Up to the limit the file is read (and this one is no data file).
+    std::filesystem::resize_file(file, 1000);
+    ui.log.clear();
+    EXPECT_EQ(Verify(file), -3);
+    EXPECT_EQ(ui.Messages(), std::vector{Corrupt(file)});
 }
 
 } // namespace

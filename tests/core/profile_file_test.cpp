@@ -1,3 +1,4 @@
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -164,6 +165,15 @@ TEST_F(ProfileFile, WritesAsTheProfileApiDoes) {
         if (c.after) {
             EXPECT_EQ(ReadBytes(file), *c.after);
         }
+
+        // The same writes into one document, parsed once and turned into text once.
+        std::optional<ProfileDocument> document =
+            c.before ? ProfileDocument::Parse(*c.before) : ProfileDocument();
+        ASSERT_TRUE(document);
+        for (const Write& w : c.writes) {
+            EXPECT_EQ(document->Write(w.section, w.key, w.value), c.written);
+        }
+        EXPECT_EQ(document->Text(), c.after.value_or(""));
     }
 }
 
@@ -191,11 +201,36 @@ TEST_F(ProfileFile, LongValuesAreCutTo2047Characters) {
     EXPECT_EQ(ReadProfileValue("S", "long", "ERR", file).size(), MaximumValueLength);
 }
 
-TEST_F(ProfileFile, SnapshotKeepsTheFileAsItWas) {
+TEST_F(ProfileFile, ADocumentTakesManyWritesAndKeepsEachSectionTogether) {
+    std::optional<ProfileDocument> document =
+        ProfileDocument::Parse("[A]\r\na=1\r\n\r\n[B]\r\nb=1\r\n; end\r\n");
+    ASSERT_TRUE(document);
+    for (const auto& [section, key, value] :
+         std::vector<std::array<const char*, 3>>{{"B", "c", "3"},
+                                                 {"C", "x", "5"},
+                                                 {"a", "A", "2"},
+                                                 {"A", "c", "4"},
+                                                 {"B", "d", "6"},
+                                                 {"C", "y", "7"},
+                                                 {"b", "C", "8"},
+                                                 {"A", "A", "9"}}) {
+        ASSERT_TRUE(document->Write(section, key, value));
+    }
+    const std::string text = "[A]\r\na=9\r\nc=4\r\n\r\n[B]\r\nb=1\r\nc=8\r\nd=6\r\n; end\r\n"
+                             "[C]\r\nx=5\r\ny=7\r\n";
+    EXPECT_EQ(document->Text(), text);
+    EXPECT_EQ(document->Read("a", "A", "ERR"), "9");
+    EXPECT_EQ(document->Read("B", "c", "ERR"), "8");
+    EXPECT_EQ(document->Read("C", "y", "ERR"), "7");
+    EXPECT_EQ(ProfileDocument::Parse(text)->Text(), text);
+}
+
+TEST_F(ProfileFile, ADocumentKeepsTheFileAsItWasParsed) {
     WriteBytes(file, "[S]\r\nk=1\r\n");
-    const ProfileSnapshot snapshot(file);
+    const std::optional<ProfileDocument> document = ProfileDocument::Load(file);
+    ASSERT_TRUE(document);
     WriteProfileValue("S", "k", "2", file);
-    EXPECT_EQ(snapshot.Read("S", "k", "ERR"), "1");
+    EXPECT_EQ(document->Read("S", "k", "ERR"), "1");
     EXPECT_EQ(ReadProfileValue("S", "k", "ERR", file), "2");
 }
 

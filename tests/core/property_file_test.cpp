@@ -56,10 +56,31 @@ TEST_F(WindowPropertyFile, ReadsEachEdgeAsItsLeadingNumber) {
     ASSERT_TRUE(SaveBody({{section, "left", "  -0.5xyz"},
                           {section, "Right", "'2'"},
                           {section, "Top", "abc"},
-                          {section, "Bottom", "1e400"}}));
+                          {section, "Bottom", "3.4028235e38"}}));
     const std::optional<WindowEdges> edges = LoadWindowPropertyFile(file, ui, info);
     ASSERT_TRUE(edges);
-    EXPECT_EQ(*edges, (WindowEdges{-0.5f, 2.0f, 0.0f, std::numeric_limits<float>::infinity()}));
+    EXPECT_EQ(*edges, (WindowEdges{-0.5f, 2.0f, 0.0f, std::numeric_limits<float>::max()}));
+}
+
+TEST_F(WindowPropertyFile, EdgesBeyondTheRangeOfASingleAreRefused) {
+    const std::string section(WindowPropertySection);
+    for (const char* edge : {"1e39", "-1e39", "1e308", "1e400", "3.4028236e38"}) {
+        SCOPED_TRACE(edge);
+        ASSERT_TRUE(SaveBody({{section, "Left", "1"},
+                              {section, "Right", "2"},
+                              {section, "Top", edge},
+                              {section, "Bottom", "3"}}));
+        ui.log.clear();
+        EXPECT_FALSE(LoadWindowPropertyFile(file, ui, info));
+        EXPECT_EQ(ui.Messages(),
+                  std::vector<std::string>{"message 48 Unable to read file successfully."});
+    }
+    // Texts without a leading number read as 0, whatever they spell.
+    ASSERT_TRUE(SaveBody({{section, "Left", "Infinity"},
+                          {section, "Right", "-inf"},
+                          {section, "Top", "NaN"},
+                          {section, "Bottom", "nan(0x7)"}}));
+    EXPECT_EQ(LoadWindowPropertyFile(file, ui, info), (WindowEdges{0.0f, 0.0f, 0.0f, 0.0f}));
 }
 
 TEST_F(WindowPropertyFile, AllFourEdgesOrNone) {

@@ -6,7 +6,8 @@
 // Ends with one line per case: name, megapixels per second, ratio to the plain kernel. A case
 // is a row of the table in Run: a name, the fractal and a function that draws a whole picture
 // and tells how long it took. The window-pass case is the whole drawing pass of an escape-time
-// window, offscreen, from the tick that starts it to its last column.
+// window, offscreen, from the tick that starts it to its last column. Then the lines of the
+// storage cases (storage_bench.h).
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +29,7 @@
 #include "core/escape/mandelbrot_lanes.h"
 #include "core/escape/render_job.h"
 #include "core/work/worker_pool.h"
+#include "storage_bench.h"
 #include "ui/app/message_box.h"
 #include "ui/app/shared_state.h"
 #include "ui/catalogue/catalogue.h"
@@ -224,6 +226,7 @@ int Run(int argc, char** argv) {
         std::printf("%s %.1f MP/s %.1fx\n", cases[c].name, megapixels / seconds,
                     Median(plainSeconds[cases[c].fractal]) / seconds);
     }
+    RunStorageBench(options.repetitions);
     return 0;
 }
 

@@ -3,15 +3,17 @@
 #   bench_test.sh PATH-TO-vorlith-bench
 set -eu
 cases="mandelbrot-1thread mandelbrot-allcores cosine-1thread cosine-allcores window-pass"
+timed="frames-save-32767 frames-load-32767"
 output=$("$1" --quick)
 printf '%s\n' "$output"
-count=$(echo $cases | wc -w)
-printf '%s\n' "$output" | tail -n "$count" | awk -v cases="$cases" '
+count=$(echo $cases $timed | wc -w)
+printf '%s\n' "$output" | tail -n "$count" | awk -v cases="$cases" -v timed="$timed" '
     { names = names (NR > 1 ? " " : "") $1 }
-    $0 !~ /^[a-z0-9-]+ [0-9]+\.[0-9] MP\/s [0-9]+\.[0-9]x$/ { bad = 1 }
+    NR <= split(cases, c) && $0 !~ /^[a-z0-9-]+ [0-9]+\.[0-9] MP\/s [0-9]+\.[0-9]x$/ { bad = 1 }
+    NR > split(cases, c) && $0 !~ /^[a-z0-9-]+ [0-9]+\.[0-9]+ s$/ { bad = 1 }
     END {
-        if (bad || names != cases) {
-            print "FAIL: the last lines are not the results of: " cases
+        if (bad || names != cases " " timed) {
+            print "FAIL: the last lines are not the results of: " cases " " timed
             exit 1
         }
     }'

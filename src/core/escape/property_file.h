@@ -6,6 +6,7 @@
 
 #include "core/escape/window_property.h"
 #include "core/storage/app_information.h"
+#include "core/storage/profile_document.h"
 #include "core/storage/storage_ui.h"
 
 namespace vorlith {
@@ -29,8 +30,13 @@ struct WindowEdges {
 bool SaveWindowPropertyFile(const std::filesystem::path& file, const WindowProperty& property,
                             StorageUi& ui, const AppInformation& appInfo);
 
-// The four edges of the file, each its text's leading number rounded to a single; none when the
-// file could not be read or any edge is missing (the failure has shown its message).
+// The four edges of a window-properties file's plain text, each its text's leading number
+// rounded to a single; none when any edge is missing or lies beyond the range of a single
+// (rounds to an infinity), since no window can show such a view.
+std::optional<WindowEdges> ReadWindowPropertyBody(const ProfileDocument& plain);
+
+// The four edges of the file as ReadWindowPropertyBody reads them; none when the file could not
+// be read or its body not taken (the failure has shown its message).
 std::optional<WindowEdges> LoadWindowPropertyFile(const std::filesystem::path& file, StorageUi& ui,
                                                   const AppInformation& appInfo);
 

@@ -1,6 +1,9 @@
 #include "core/storage/data_file.h"
 
+#include <optional>
+
 #include "core/storage/identity_header.h"
+#include "core/storage/profile_file.h"
 #include "core/storage/scrambler.h"
 
 namespace vorlith {
@@ -9,23 +12,19 @@ namespace {
 
 constexpr std::int16_t HeaderQuietMode = 24;
 
-void ShowReadFailure(StorageUi& ui) {
-    ui.ShowMessage("Unable to read file successfully.",
-                   MessageFlags::Warning | MessageFlags::OkOnly);
-}
-
 } // namespace
 
-bool SaveDataFile(const std::filesystem::path& destination, std::string_view kind,
-                  const std::vector<ProfileEntry>& body, StorageUi& ui,
-                  const AppInformation& appInfo) {
+bool SaveDataFileWith(const std::filesystem::path& destination, std::string_view kind,
+                      const std::function<bool(ProfileDocument&)>& writeBody, StorageUi& ui,
+                      const AppInformation& appInfo) {
     const std::filesystem::path temp = ui.TemporaryDirectory() / "SAVFRAME.TMP";
+    ProfileDocument plain;
     ui.SetQuietMode(HeaderQuietMode);
-    bool composed = WriteIdentityHeader(temp, appInfo.Title, ValidationText, kind, appInfo);
+    bool composed = WriteIdentityHeader(plain, appInfo.Title, ValidationText, kind, appInfo);
     ui.SetQuietMode(0);
-    for (const ProfileEntry& entry : body) {
-        composed = WriteProfileValue(entry.Section, entry.Key, entry.Value, temp) && composed;
-    }
+    composed = writeBody(plain) && composed;
+    RemoveFile(temp);
+    composed = composed && plain.Save(temp);
     for (int pass = 0; pass < 2; ++pass) {
         ui.YieldToEvents();
         FlushProfile(temp);
@@ -39,28 +38,45 @@ bool SaveDataFile(const std::filesystem::path& destination, std::string_view kin
     return !failed;
 }
 
-bool LoadDataFileWith(const std::filesystem::path& source, std::string_view kind,
-                      const std::function<bool(const ProfileSnapshot&)>& readBody, StorageUi& ui,
-                      const AppInformation& appInfo) {
+bool SaveDataFile(const std::filesystem::path& destination, std::string_view kind,
+                  const std::vector<ProfileEntry>& body, StorageUi& ui,
+                  const AppInformation& appInfo) {
+    return SaveDataFileWith(
+        destination, kind,
+        [&body](ProfileDocument& plain) {
+            bool written = true;
+            for (const ProfileEntry& entry : body) {
+                written = plain.Write(entry.Section, entry.Key, entry.Value) && written;
+            }
+            return written;
+        },
+        ui, appInfo);
+}
+
+bool VerifyDataFile(const std::filesystem::path& source, std::string_view kind, StorageUi& ui,
+                    const AppInformation& appInfo) {
     ui.SetQuietMode(HeaderQuietMode);
     const std::int16_t header =
         VerifyIdentityHeader(source, ValidationText, appInfo.Title, kind, appInfo, ui);
     ui.SetQuietMode(0);
-    if (header != IdentityHeaderPassed) {
-        return false;
-    }
+    return header == IdentityHeaderPassed;
+}
+
+bool ReadDataFileBodyWith(const std::filesystem::path& source,
+                          const std::function<bool(const ProfileDocument&)>& readBody,
+                          StorageUi& ui) {
     const std::filesystem::path temp = ui.TemporaryDirectory() / "VORLITH.TMP";
     RemoveFile(temp);
-    if (ReadScrambledFile(source, temp, ui)) {
-        RemoveFile(temp);
-        ShowReadFailure(ui);
-        return false;
+    std::optional<ProfileDocument> plain;
+    if (!ReadScrambledFile(source, temp, ui)) {
+        FlushProfile(temp);
+        plain = ProfileDocument::Load(temp);
     }
-    FlushProfile(temp);
-    const bool complete = readBody(ProfileSnapshot(temp));
     RemoveFile(temp);
+    const bool complete = plain && readBody(*plain);
     if (!complete) {
-        ShowReadFailure(ui);
+        ui.ShowMessage("Unable to read file successfully.",
+                       MessageFlags::Warning | MessageFlags::OkOnly);
     }
     return complete;
 }

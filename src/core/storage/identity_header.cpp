@@ -1,6 +1,7 @@
 #include "core/storage/identity_header.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -12,23 +13,42 @@
 
 namespace vorlith {
 
-namespace {
-
-bool IsOrdinaryFile(const std::filesystem::path& file) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(file, error) &&
-           !file.filename().string().starts_with('.');
+bool WriteIdentityHeader(ProfileDocument& document, std::string_view section,
+                         std::string_view validation, std::string_view kind,
+                         const AppInformation& appInfo) {
+    const std::pair<std::string_view, std::string> keys[] = {
+        {"AppID", appInfo.AppID},
+        {"AppName", appInfo.Title},
+        {"AppVersion", FormatOneToThreeDecimals(appInfo.Version)},
+        {"AppAuthor", appInfo.Author},
+        {"AppDisclaimer", appInfo.Disclaimer},
+        {"FileID", std::string(kind)},
+        {"Validation", std::string(validation)},
+    };
+    bool written = true;
+    for (const auto& [key, value] : keys) {
+        written = document.Write(section, key, value) && written;
+    }
+    return written;
 }
 
-// Whether the section of the plain copy names this program, this version or an older one, and
-// this kind of file. The keys are read in the order they are written, and reading stops at the
-// first that does not pass.
-bool IdentityPasses(const std::filesystem::path& plain, std::string_view validation,
-                    std::string_view section, std::string_view kind,
-                    const AppInformation& appInfo) {
-    const ProfileSnapshot profile(plain);
+bool WriteIdentityHeader(const std::filesystem::path& file, std::string_view section,
+                         std::string_view validation, std::string_view kind,
+                         const AppInformation& appInfo) {
+    RemoveFile(file);
+    FlushProfile(file);
+    ProfileDocument document;
+    const bool written = WriteIdentityHeader(document, section, validation, kind, appInfo);
+    const bool saved = document.Save(file);
+    FlushProfile(file);
+    return written && saved;
+}
+
+bool IdentitySectionPasses(const ProfileDocument& document, std::string_view validation,
+                           std::string_view section, std::string_view kind,
+                           const AppInformation& appInfo) {
     const auto read = [&](std::string_view key) {
-        return profile.Read(section, key, MissingValue);
+        return document.Read(section, key, MissingValue);
     };
     if (read("AppID") != appInfo.AppID || read("AppName") != appInfo.Title) {
         return false;
@@ -41,45 +61,29 @@ bool IdentityPasses(const std::filesystem::path& plain, std::string_view validat
            read("FileID") == kind && read("Validation") == validation;
 }
 
-} // namespace
-
-bool WriteIdentityHeader(const std::filesystem::path& file, std::string_view section,
-                         std::string_view validation, std::string_view kind,
-                         const AppInformation& appInfo) {
-    RemoveFile(file);
-    FlushProfile(file);
-    const std::pair<std::string_view, std::string> keys[] = {
-        {"AppID", appInfo.AppID},
-        {"AppName", appInfo.Title},
-        {"AppVersion", FormatOneToThreeDecimals(appInfo.Version)},
-        {"AppAuthor", appInfo.Author},
-        {"AppDisclaimer", appInfo.Disclaimer},
-        {"FileID", std::string(kind)},
-        {"Validation", std::string(validation)},
-    };
-    bool written = true;
-    for (const auto& [key, value] : keys) {
-        written = WriteProfileValue(section, key, value, file) && written;
-    }
-    FlushProfile(file);
-    return written;
-}
-
 std::int16_t VerifyIdentityHeader(const std::filesystem::path& file, std::string_view validation,
                                   std::string_view section, std::string_view kind,
                                   const AppInformation& appInfo, StorageUi& ui) {
     const std::filesystem::path temp = ui.TemporaryDirectory() / "VALIDATE.TMP";
     RemoveFile(temp);
-    if (!IsOrdinaryFile(file)) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
         ui.ShowMessage("Unable to find " + file.string() +
                            ". You may have to re-run the Setup program.",
                        MessageFlags::Critical | MessageFlags::OkOnly);
         return IdentityHeaderFileMissing;
     }
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (!error && size > static_cast<std::uintmax_t>(MaximumDataFileSize)) {
+        ui.ShowMessage(file.string() + " is too large to be a " + appInfo.Title + " data file.",
+                       MessageFlags::Critical | MessageFlags::OkOnly);
+        return IdentityHeaderCorrupt;
+    }
     bool passed = false;
     if (!ReadScrambledFile(file, temp, ui)) {
         FlushProfile(temp);
-        passed = IdentityPasses(temp, validation, section, kind, appInfo);
+        const std::optional<ProfileDocument> plain = ProfileDocument::Load(temp);
+        passed = plain && IdentitySectionPasses(*plain, validation, section, kind, appInfo);
     }
     if (passed) {
         RemoveFile(temp);

@@ -52,24 +52,25 @@ constexpr ByteMap UnscrambleMap = Invert(ScrambleMap);
 constexpr std::int32_t ProgressStep = 128;
 constexpr std::size_t BufferSize = 1 << 16;
 
-// The source's length when it is an ordinary file short enough for the progress display.
-std::optional<std::int32_t> SourceLength(int descriptor) {
+// The source's length when it is an ordinary file of at most the given length.
+std::optional<std::int32_t> SourceLength(int descriptor, std::int64_t maximum) {
     struct stat status {};
     if (descriptor < 0 || fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
-        status.st_size > std::numeric_limits<std::int32_t>::max()) {
+        status.st_size > maximum) {
         return std::nullopt;
     }
     return static_cast<std::int32_t>(status.st_size);
 }
 
 bool CopyThrough(const std::filesystem::path& source, const std::filesystem::path& destination,
-                 const ByteMap& map, const std::string& progressText, StorageUi& ui) {
+                 const ByteMap& map, const std::string& progressText, std::int64_t maximum,
+                 StorageUi& ui) {
     ui.SetBusy(true);
     const std::int16_t quietMode = ui.QuietMode();
     const bool showProgress = quietMode != 1 && quietMode != 24;
 
     const int input = open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    const std::optional<std::int32_t> sourceLength = SourceLength(input);
+    const std::optional<std::int32_t> sourceLength = SourceLength(input, maximum);
     bool failed = !sourceLength;
     const std::int32_t length = sourceLength.value_or(0);
     std::optional<ReplacementFile> output;
@@ -138,12 +139,15 @@ unsigned char UnscrambleChar(unsigned char c) {
 
 bool WriteScrambledFile(const std::filesystem::path& source,
                         const std::filesystem::path& destination, StorageUi& ui) {
-    return CopyThrough(source, destination, ScrambleMap, "Writing to File...", ui);
+    // The progress display counts in 32 bits.
+    return CopyThrough(source, destination, ScrambleMap, "Writing to File...",
+                       std::numeric_limits<std::int32_t>::max(), ui);
 }
 
 bool ReadScrambledFile(const std::filesystem::path& source,
                        const std::filesystem::path& destination, StorageUi& ui) {
-    return CopyThrough(source, destination, UnscrambleMap, "Reading File...", ui);
+    return CopyThrough(source, destination, UnscrambleMap, "Reading File...", MaximumDataFileSize,
+                       ui);
 }
 
 } // namespace vorlith
