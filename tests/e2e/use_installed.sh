@@ -55,6 +55,7 @@ wait_for() {
     done
 }
 
+# Debian's python3, which has python3-gi, even where another python3 comes first in PATH.
 tree() {
     /usr/bin/python3 "$here/accessible_tree.py"
 }
