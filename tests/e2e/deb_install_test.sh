@@ -9,6 +9,7 @@
 # It needs root, debootstrap, unshare and Debian's package registry (the mirror this machine's
 # apt uses, or VORLITH_DEBIAN_MIRROR); where one is missing it says so and is skipped (exit 0).
 set -eu
+PATH=$PATH:/usr/sbin:/sbin # debootstrap and chroot
 package=$1
 shots=$2
 here=$(cd "$(dirname "$0")" && pwd)
