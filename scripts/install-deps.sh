@@ -64,5 +64,5 @@ if [ "$mode" = test ] && ! locale -a | grep -qix 'de_DE\.utf-\?8'; then
     elif ! grep -q "^$test_locale UTF-8" /etc/locale.gen; then
         echo "$test_locale UTF-8" | $as_root tee -a /etc/locale.gen >/dev/null
     fi
-    $as_root locale-gen
+    $as_root /usr/sbin/locale-gen
 fi
