@@ -7,17 +7,20 @@
 #   ./build.sh format   reformat the sources with the repository's .clang-format
 #
 # BUILD_DIR (default build) and BUILD_TYPE (default RelWithDebInfo) choose the build;
-# WERROR=ON treats compiler warnings as errors.
+# WERROR=ON treats compiler warnings as errors; SANITIZE=ON builds with the address and
+# undefined-behaviour sanitizers (give it a BUILD_DIR of its own).
 set -eu
 cd "$(dirname "$0")"
 
 build_dir=${BUILD_DIR:-build}
 build_type=${BUILD_TYPE:-RelWithDebInfo}
 werror=${WERROR:-OFF}
+sanitize=${SANITIZE:-OFF}
 jobs=$(nproc 2>/dev/null || echo 2)
 
 configure() {
-    cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE="$build_type" -DVORLITH_WERROR="$werror"
+    cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE="$build_type" -DVORLITH_WERROR="$werror" \
+        -DVORLITH_SANITIZE="$sanitize"
 }
 
 case "${1:-}" in

@@ -4,7 +4,7 @@
 #   scripts/check-format.sh --fix   reformat them in place
 set -eu
 cd "$(dirname "$0")/.."
-files=$(find src tests tools fuzz -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
+files=$(find src tests tools fuzz packaging -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
 [ -z "$files" ] && exit 0
 if [ "${1:-}" = "--fix" ]; then
     # shellcheck disable=SC2086

@@ -4,22 +4,28 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <optional>
+#include <pthread.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
-#include <QString>
 
 #include "core/escape/bitmap_file.h"
 #include "core/escape/palette.h"
@@ -27,6 +33,7 @@
 #include "core/escape/render_job.h"
 #include "core/storage/app_information.h"
 #include "core/storage/headless_storage_ui.h"
+#include "core/storage/replacement_file.h"
 
 namespace vorlith {
 namespace {
@@ -47,7 +54,7 @@ constexpr long long MaxPixels = 1LL << 27;
 struct Options {
     WindowProperty property;
     bool edgesGiven = false;
-    std::string propertyFile;
+    std::optional<std::string> propertyFile;
     int width = 0;
     int height = 0;
     int threads = 0;
@@ -134,6 +141,9 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
             ParseEdges(value, options.property);
             options.edgesGiven = true;
         } else if (argument == "--fpr") {
+            if (value.empty()) {
+                throw UsageError{"--fpr wants the name of a window-properties file"};
+            }
             options.propertyFile = value;
         } else if (argument == "--threads") {
             const auto [end, status] =
@@ -157,7 +167,7 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     if (static_cast<long long>(options.width) * options.height > MaxPixels) {
         throw UsageError{"the picture may have at most " + std::to_string(MaxPixels) + " pixels"};
     }
-    if (options.edgesGiven && !options.propertyFile.empty()) {
+    if (options.edgesGiven && options.propertyFile) {
         throw UsageError{"give either --edges or --fpr, not both"};
     }
     if (options.output.empty()) {
@@ -173,17 +183,100 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     return options;
 }
 
-// The storage layer's view of a terminal: a fresh temporary directory that is removed
-// afterwards, and the messages kept for one error line.
+// SIGINT and SIGTERM end the program without leaving files behind. Every thread but one has
+// them blocked; that one waits for them, removes the temporary directory of a load in progress,
+// waits while an output file is being replaced, and then ends the program by the same signal.
+std::mutex filesMutex;               // held while the output file is replaced
+std::filesystem::path loadDirectory; // the temporary directory of a load in progress, or empty
+
+void RemoveLoadDirectory() {
+    // A file the load creates while the directory is being emptied makes one removal fail; once
+    // the directory is gone the load can create nothing more in it.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        std::error_code error;
+        std::filesystem::remove_all(loadDirectory, error);
+        if (!error) {
+            return;
+        }
+    }
+}
+
+[[noreturn]] void EndBySignal(int number) {
+    ::signal(number, SIG_DFL);
+    sigset_t interrupts;
+    sigemptyset(&interrupts);
+    sigaddset(&interrupts, number);
+    pthread_sigmask(SIG_UNBLOCK, &interrupts, nullptr);
+    raise(number);
+    std::_Exit(128 + number);
+}
+
+void EndOnInterrupt(sigset_t interrupts) {
+    int number = 0;
+    while (sigwait(&interrupts, &number) != 0) {
+    }
+    {
+        std::lock_guard<std::mutex> lock(filesMutex);
+        if (!loadDirectory.empty()) {
+            RemoveLoadDirectory();
+        }
+    }
+    EndBySignal(number);
+}
+
+// Run first, before any other thread exists. A signal ignored when the program started (as in a
+// background job) stays ignored. A file that outgrows the file-size limit fails to be written
+// instead of ending the program.
+void TakeInterrupts() {
+    ::signal(SIGXFSZ, SIG_IGN);
+    sigset_t interrupts;
+    sigemptyset(&interrupts);
+    bool taken = false;
+    for (int number : {SIGINT, SIGTERM}) {
+        struct sigaction action {};
+        if (sigaction(number, nullptr, &action) == 0 && action.sa_handler != SIG_IGN) {
+            sigaddset(&interrupts, number);
+            taken = true;
+        }
+    }
+    if (taken) {
+        pthread_sigmask(SIG_BLOCK, &interrupts, nullptr);
+        std::thread(EndOnInterrupt, interrupts).detach();
+    }
+}
+
+// A fresh directory for the temporary files of a load, removed afterwards.
+class LoadDirectory {
+public:
+    LoadDirectory() {
+        std::error_code error;
+        const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+        std::string name = (temporary / "vorlith-render-XXXXXX").string();
+        std::lock_guard<std::mutex> lock(filesMutex);
+        if (error || ::mkdtemp(name.data()) == nullptr) {
+            throw FileError{"cannot create a temporary directory in " + temporary.string()};
+        }
+        loadDirectory = name;
+    }
+    ~LoadDirectory() {
+        std::lock_guard<std::mutex> lock(filesMutex);
+        RemoveLoadDirectory();
+        loadDirectory.clear();
+    }
+    LoadDirectory(const LoadDirectory&) = delete;
+    LoadDirectory& operator=(const LoadDirectory&) = delete;
+
+    std::filesystem::path Path() const {
+        std::lock_guard<std::mutex> lock(filesMutex);
+        return loadDirectory;
+    }
+};
+
+// The storage layer's view of a terminal: the messages kept for one error line.
 class TerminalStorageUi : public HeadlessStorageUi {
 public:
-    TerminalStorageUi() : HeadlessStorageUi(MakeTemporaryDirectory()) {}
-    ~TerminalStorageUi() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(TemporaryDirectory(), ignored);
-    }
-    TerminalStorageUi(const TerminalStorageUi&) = delete;
-    TerminalStorageUi& operator=(const TerminalStorageUi&) = delete;
+    explicit TerminalStorageUi(const LoadDirectory& directory)
+        : HeadlessStorageUi(directory.Path()) {}
 
     // Every message in one line.
     std::string Line() const {
@@ -194,20 +287,11 @@ public:
         std::replace(line.begin(), line.end(), '\n', ' ');
         return line;
     }
-
-private:
-    static std::filesystem::path MakeTemporaryDirectory() {
-        std::string name =
-            (std::filesystem::temp_directory_path() / "vorlith-render-XXXXXX").string();
-        if (::mkdtemp(name.data()) == nullptr) {
-            throw FileError{"cannot create a temporary directory"};
-        }
-        return name;
-    }
 };
 
 void LoadEdges(const std::string& file, WindowProperty& property) {
-    TerminalStorageUi ui;
+    const LoadDirectory directory;
+    TerminalStorageUi ui(directory);
     const std::optional<WindowEdges> edges = LoadWindowPropertyFile(file, ui, ProgramInformation());
     if (!edges) {
         throw FileError{ui.Messages().empty() ? "cannot read window properties from " + file
@@ -255,25 +339,47 @@ std::vector<Colour> Render(const Options& options) {
     return pixels;
 }
 
+std::string WriteError(const std::string& file, int error) {
+    return "cannot write " + file + ": " +
+           std::generic_category().message(error != 0 ? error : EIO);
+}
+
+// The PNG is made in memory and written like the bitmap: into a temporary file beside the
+// destination that replaces it only once all of it is on disk.
+void SavePng(const Options& options, const std::vector<Colour>& pixels) {
+    QImage image(options.width, options.height, QImage::Format_RGB32);
+    for (int y = 0; y < options.height; ++y) {
+        for (int x = 0; x < options.width; ++x) {
+            const Colour colour =
+                pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(options.width) +
+                       static_cast<std::size_t>(x)];
+            image.setPixel(x, y, ToArgb32(colour));
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        throw FileError{"cannot encode the picture as PNG"};
+    }
+    std::lock_guard<std::mutex> lock(filesMutex);
+    errno = 0;
+    ReplacementFile file(options.output);
+    if (!file.Write(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                    static_cast<std::size_t>(bytes.size())) ||
+        !file.Commit()) {
+        throw FileError{WriteError(options.output, errno)};
+    }
+}
+
 void Save(const Options& options, const std::vector<Colour>& pixels) {
     if (options.png) {
-        QImage image(options.width, options.height, QImage::Format_RGB32);
-        for (int y = 0; y < options.height; ++y) {
-            for (int x = 0; x < options.width; ++x) {
-                const Colour colour =
-                    pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(options.width) +
-                           static_cast<std::size_t>(x)];
-                image.setPixel(x, y, ToArgb32(colour));
-            }
-        }
-        if (!image.save(QString::fromStdString(options.output), "PNG")) {
-            throw FileError{"cannot write " + options.output};
-        }
+        SavePng(options, pixels);
         return;
     }
+    std::lock_guard<std::mutex> lock(filesMutex);
     std::error_code error;
     if (!WriteBitmapFile(options.output, options.width, options.height, pixels, error)) {
-        throw FileError{"cannot write " + options.output + ": " + error.message()};
+        throw FileError{WriteError(options.output, error.value())};
     }
 }
 
@@ -285,8 +391,8 @@ int Run(int argc, char** argv) {
             return 0;
         }
         Options options = *parsed;
-        if (!options.propertyFile.empty()) {
-            LoadEdges(options.propertyFile, options.property);
+        if (options.propertyFile) {
+            LoadEdges(*options.propertyFile, options.property);
         }
         Save(options, Render(options));
         return 0;
@@ -303,5 +409,6 @@ int Run(int argc, char** argv) {
 } // namespace vorlith
 
 int main(int argc, char** argv) {
+    vorlith::TakeInterrupts();
     return vorlith::Run(argc, argv);
 }

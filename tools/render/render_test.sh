@@ -3,8 +3,14 @@
 #   render_test.sh PATH-TO-vorlith-render
 set -u
 render=$1
+# As root, the test runs in a mount namespace of its own, where it may mount small file systems
+# that vanish with it.
+if [ "$(id -u)" -eq 0 ] && [ -z "${VORLITH_RENDER_TEST_NAMESPACE:-}" ] &&
+    unshare --mount --propagation private true 2>/dev/null; then
+    VORLITH_RENDER_TEST_NAMESPACE=1 exec unshare --mount --propagation private "$0" "$@"
+fi
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'umount "$work/full" "$work/read-only" 2>/dev/null; rm -rf "$work"' EXIT
 failures=0
 fail() {
     echo "FAIL: $*"
@@ -12,11 +18,13 @@ fail() {
 }
 
 # expect STATUS ARGUMENTS...: runs the renderer, checks its exit status and, for errors, that it
-# wrote exactly one line starting "vorlith-render: " to stderr.
+# wrote exactly one line starting "vorlith-render: " to stderr. A command in $runner goes before
+# the renderer.
+runner=""
 expect() {
     want=$1
     shift
-    "$render" "$@" >"$work/out" 2>"$work/err"
+    $runner "$render" "$@" >"$work/out" 2>"$work/err"
     got=$?
     if [ "$got" -ne "$want" ]; then
         fail "exit status $got, not $want: $*"
@@ -49,6 +57,7 @@ expect 2 $m --size 10x10 --bogus 1 -o "$work/a.bmp"
 expect 2 $m --size 10x10
 expect 2 $m --size 10x10 -o "$work/a.gif"
 expect 2 $m --size 10x10 --edges 0,1,1,0 --fpr "$work/view.fpr" -o "$work/a.bmp"
+expect 2 $m --size 10x10 --fpr "" -o "$work/a.bmp"
 expect 2 $m --size 10x10 -o
 
 # Files that cannot be read or written.
@@ -86,6 +95,83 @@ if command -v identify >/dev/null 2>&1; then
 else
     echo "identify is not installed: skipping the ImageMagick checks"
 fi
+
+# A write that fails leaves the destination as it was and no other file behind, whether the file
+# is new or replaces a picture.
+#   failed_write DIRECTORY REASON: renders into DIRECTORY, where old.png and old.bmp exist.
+failed_write() {
+    ls -A "$1" >"$work/before"
+    for format in png bmp; do
+        cp "$1/old.$format" "$work/kept.$format"
+        expect 1 $m --size 400x300 -o "$1/new.$format"
+        grep -q "$2" "$work/err" || fail "$2: not in the error line: $(cat "$work/err")"
+        expect 1 $m --size 400x300 -o "$1/old.$format"
+        cmp -s "$1/old.$format" "$work/kept.$format" || fail "$2: old.$format was changed"
+    done
+    ls -A "$1" | cmp -s "$work/before" - || fail "$2: files were left: $(ls -A "$1" | tr '\n' ' ')"
+}
+old_pictures() {
+    for format in png bmp; do
+        expect 0 $m --size 2x2 -o "$1/old.$format"
+    done
+}
+
+# A file-size limit holds even for root (sh counts it in blocks of 512 bytes).
+mkdir "$work/limit"
+old_pictures "$work/limit"
+limited() {
+    (ulimit -f 2 && exec "$@")
+}
+runner=limited
+failed_write "$work/limit" "File too large"
+runner=""
+
+if [ "${VORLITH_RENDER_TEST_NAMESPACE:-}" = 1 ] && mkdir "$work/full" &&
+    mount -t tmpfs -o size=128k tmpfs "$work/full" 2>/dev/null; then
+    old_pictures "$work/full"
+    dd if=/dev/zero of="$work/full/filler" bs=4096 2>/dev/null
+    failed_write "$work/full" "No space left on device"
+    expect 1 $m --size 2x2 -o "$work/full/small.png"
+    [ ! -e "$work/full/small.png" ] || fail "a small picture on a full disk left a file"
+
+    mkdir "$work/read-only"
+    mount -t tmpfs -o size=128k tmpfs "$work/read-only"
+    old_pictures "$work/read-only"
+    mount -o remount,ro "$work/read-only"
+    failed_write "$work/read-only" "Read-only file system"
+elif [ "$(id -u)" -ne 0 ]; then
+    echo "not root: no full disk; a directory without write permission is the read-only case"
+    mkdir "$work/read-only"
+    old_pictures "$work/read-only"
+    chmod a-w "$work/read-only"
+    failed_write "$work/read-only" "Permission denied"
+    chmod u+w "$work/read-only"
+else
+    echo "cannot mount a file system here: skipping the full and the read-only disk"
+fi
+
+# SIGTERM or SIGINT while a load copies a large file leaves no temporary file, and ends the
+# program by that signal. (A background job starts with SIGINT ignored; env gives it back.)
+truncate -s 200M "$work/large.fpr"
+for interrupt in TERM:143 INT:130; do
+    name=${interrupt%:*}
+    mkdir "$work/tmp-$name"
+    TMPDIR="$work/tmp-$name" env --default-signal=INT \
+        "$render" $m --size 10x10 --fpr "$work/large.fpr" -o "$work/a.bmp" 2>/dev/null &
+    pid=$!
+    tries=200
+    while ! find "$work/tmp-$name" -type f -size +1M | grep -q . && [ "$tries" -gt 0 ]; do
+        tries=$((tries - 1))
+        sleep 0.05
+    done
+    kill -s "$name" "$pid"
+    { wait "$pid"; } 2>/dev/null
+    status=$?
+    [ "$tries" -gt 0 ] || fail "SIG$name: the load was not seen under way"
+    [ "$status" -eq "${interrupt#*:}" ] || fail "SIG$name: exit status $status"
+    left=$(find "$work/tmp-$name" -mindepth 1)
+    [ -z "$left" ] || fail "SIG$name: left $left"
+done
 
 [ "$failures" -eq 0 ] || exit 1
 echo "all vorlith-render checks passed"

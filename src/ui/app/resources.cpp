@@ -101,11 +101,11 @@ QIcon MakeIcon(QImage (*draw)(int)) {
     return icon;
 }
 
+} // namespace
+
 QImage ApplicationIconImage(int size) {
     return TriangleImage(size, qRgb(255, 255, 0), qRgb(0, 0, 255), qRgb(0, 0, 0));
 }
-
-} // namespace
 
 QIcon ResourceIcon(int number) {
     switch (number) {

@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QIcon>
+#include <QImage>
 
 namespace vorlith {
 
@@ -13,5 +14,8 @@ namespace vorlith {
 // They are drawn by the program itself, the Mandelbrot pictures with its own iteration.
 QIcon ResourceIcon(int number);
 QCursor ResourceCursor(int number);
+// Icon 101 drawn in a size x size square, for any size (the desktop's icon theme wants more
+// sizes than the windows use).
+QImage ApplicationIconImage(int size);
 
 } // namespace vorlith
