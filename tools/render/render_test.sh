@@ -152,7 +152,8 @@ fi
 
 # SIGTERM or SIGINT while a load copies a large file leaves no temporary file, and ends the
 # program by that signal. (A background job starts with SIGINT ignored; env gives it back.)
-truncate -s 200M "$work/large.fpr"
+# The largest file a load reads at all: a larger one is refused before it is read.
+truncate -s 63M "$work/large.fpr"
 for interrupt in TERM:143 INT:130; do
     name=${interrupt%:*}
     mkdir "$work/tmp-$name"

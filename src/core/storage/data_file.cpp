@@ -4,24 +4,19 @@
 
 #include "core/storage/identity_header.h"
 #include "core/storage/profile_file.h"
+#include "core/storage/quiet_mode.h"
 #include "core/storage/scrambler.h"
 
 namespace vorlith {
-
-namespace {
-
-constexpr std::int16_t HeaderQuietMode = 24;
-
-} // namespace
 
 bool SaveDataFileWith(const std::filesystem::path& destination, std::string_view kind,
                       const std::function<bool(ProfileDocument&)>& writeBody, StorageUi& ui,
                       const AppInformation& appInfo) {
     const std::filesystem::path temp = ui.TemporaryDirectory() / "SAVFRAME.TMP";
     ProfileDocument plain;
-    ui.SetQuietMode(HeaderQuietMode);
+    ui.SetQuietMode(QuietModes::IdentityStep);
     bool composed = WriteIdentityHeader(plain, appInfo.Title, ValidationText, kind, appInfo);
-    ui.SetQuietMode(0);
+    ui.SetQuietMode(QuietModes::Normal);
     composed = writeBody(plain) && composed;
     RemoveFile(temp);
     composed = composed && plain.Save(temp);
@@ -55,10 +50,10 @@ bool SaveDataFile(const std::filesystem::path& destination, std::string_view kin
 
 bool VerifyDataFile(const std::filesystem::path& source, std::string_view kind, StorageUi& ui,
                     const AppInformation& appInfo) {
-    ui.SetQuietMode(HeaderQuietMode);
+    ui.SetQuietMode(QuietModes::IdentityStep);
     const std::int16_t header =
         VerifyIdentityHeader(source, ValidationText, appInfo.Title, kind, appInfo, ui);
-    ui.SetQuietMode(0);
+    ui.SetQuietMode(QuietModes::Normal);
     return header == IdentityHeaderPassed;
 }
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/storage/quiet_mode.h"
 #include "core/storage/replacement_file.h"
 
 namespace vorlith {
@@ -66,8 +67,7 @@ bool CopyThrough(const std::filesystem::path& source, const std::filesystem::pat
                  const ByteMap& map, const std::string& progressText, std::int64_t maximum,
                  StorageUi& ui) {
     ui.SetBusy(true);
-    const std::int16_t quietMode = ui.QuietMode();
-    const bool showProgress = quietMode != 1 && quietMode != 24;
+    const bool showProgress = ShowsProgress(ui.QuietMode());
 
     const int input = open(source.c_str(), O_RDONLY | O_CLOEXEC);
     const std::optional<std::int32_t> sourceLength = SourceLength(input, maximum);
