@@ -18,7 +18,8 @@ using namespace vorlith;
 
 namespace {
 
-// A child window that records the words it is handed.
+// A child window that records the words it is handed. A command "Wait" handles events for a
+// while, as a command that shows a dialog does.
 class RecordingWindow : public CommandWindow {
 public:
     QStringList words;
@@ -26,7 +27,12 @@ public:
 
 protected:
     void CommandTick() override {
-        words.append(Tag());
+        const QString word = Tag();
+        words.append(word);
+        if (word == "Wait") {
+            QTest::qWait(50);
+            words.append("done");
+        }
         SetTag(QString());
     }
     void Unload() override {}
@@ -186,6 +192,16 @@ private slots:
 
     // Every caption of the served window's layout posts its own word; a caption of another
     // layout leaves the tag as it was, and the command timer starts either way.
+    void wordPostedDuringACommandRunsAfterIt() {
+        auto* child = new RecordingWindow();
+        frame_->AddChild(child)->show();
+        child->Post("Wait");
+        QTimer::singleShot(20, child, [child] { child->Post("Refresh"); });
+        QTRY_COMPARE(child->words, (QStringList{"Wait", "done", "Refresh"}));
+        QVERIFY(child->Tag().isEmpty());
+        QVERIFY(!child->CommandWaiting());
+    }
+
     void routing_data() {
         QTest::addColumn<int>("kind");
         QTest::newRow("mandelbrot") << 1;

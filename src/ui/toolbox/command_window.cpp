@@ -19,12 +19,33 @@ CommandWindow::CommandWindow(QWidget* parent) : QWidget(parent) {
 
 void CommandWindow::Post(const QString& word) {
     tag_ = word;
+    if (inCommand_) {
+        postedInCommand_ = true;
+        wordPostedInCommand_ = word;
+        return;
+    }
     timer2_.start();
 }
 
 void CommandWindow::RunCommandTick() {
     timer2_.stop();
+    if (inCommand_) {
+        return;
+    }
+    const QPointer<CommandWindow> self(this);
+    inCommand_ = true;
     CommandTick();
+    if (!self) {
+        return;
+    }
+    inCommand_ = false;
+    if (postedInCommand_) {
+        postedInCommand_ = false;
+        tag_ = wordPostedInCommand_;
+        if (!closed_) {
+            timer2_.start();
+        }
+    }
 }
 
 bool CommandWindow::YieldStillOpen() {

@@ -17,6 +17,10 @@ namespace vorlith {
 // Posting a word sets the tag and starts the one-shot command timer `Timer2`; on its tick the
 // window stops the timer and runs the word in its own context. A second post before the tick
 // replaces the first word. Nothing outside a child window calls into it directly.
+//
+// Commands never run inside one another: a word posted while a command is under way (it waits
+// in a dialog, or handles events) waits until that command is done, whose own end would
+// otherwise clear it from the tag, and then runs on the next tick.
 class CommandWindow : public QWidget {
     Q_OBJECT
 public:
@@ -30,9 +34,11 @@ public:
 
     // Leaves a word in the mailbox and starts the command timer; returns at once.
     void Post(const QString& word);
-    // The command timer's tick: stops the timer, then runs the window's own command handling.
-    // Long work inside a command calls this itself when it finds the timer running.
+    // The command timer's tick: stops the timer, then runs the window's own command handling,
+    // unless a command is under way already.
     void RunCommandTick();
+    // A command is being carried out.
+    bool InCommand() const { return inCommand_; }
 
     // The window's activation handling, run when the frame activates it.
     virtual void Activated() = 0;
@@ -43,9 +49,17 @@ public:
     template <class Wait>
     [[nodiscard]] bool StillOpenAfter(Wait&& wait) {
         const QPointer<CommandWindow> self(this);
+        ++nestedWaits_;
         std::forward<Wait>(wait)();
-        return self && !self->closed_;
+        if (!self) {
+            return false;
+        }
+        --nestedWaits_;
+        return !closed_;
     }
+    // A nested wait of this window is under way: one of its dialogs, menus or message boxes is
+    // up, or it is handling events from inside its own work.
+    bool InNestedWait() const { return nestedWaits_ > 0; }
     // Handles the events waiting in the event queue; the same answer.
     [[nodiscard]] bool YieldStillOpen();
     // The window has been closed (its unload handling has run).
@@ -67,6 +81,10 @@ private:
     QString tag_;
     QTimer timer2_;
     bool closed_ = false;
+    bool inCommand_ = false;
+    bool postedInCommand_ = false; // a word arrived while a command was under way
+    QString wordPostedInCommand_;
+    int nestedWaits_ = 0;
     PersistentImage picture_;
 };
 
