@@ -43,10 +43,17 @@ int ShowMessage(const QString& text, int flags) {
     if (!parent) {
         parent = MainFrameForm;
     }
+    // The caption bar of the standard message box: a close box when OK is the only answer.
+    const bool yesNo = (flags & MessageFlags::ButtonsMask) == MessageFlags::YesNo;
+    Qt::WindowFlags frame = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
+                            Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (!yesNo) {
+        frame |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    }
     QMessageBox box(IconFor(flags), QString::fromStdString(AppInfo.Title), text,
-                    QMessageBox::NoButton, parent);
+                    QMessageBox::NoButton, parent, frame);
     box.setObjectName("MessageBox");
-    if ((flags & MessageFlags::ButtonsMask) == MessageFlags::YesNo) {
+    if (yesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     } else {
         box.setStandardButtons(QMessageBox::Ok);

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "ui/app/event_wait.h"
 #include "ui/app/persistent_image.h"
 #include "ui/app/resources.h"
 #include "ui/app/shared_state.h"
@@ -55,6 +56,8 @@ constexpr Colour Navy = Rgb(0, 0, 128);
 constexpr Colour White = Rgb(255, 255, 255);
 // Drawings that come faster than this wait for the next one: the screen cannot show them.
 constexpr qint64 FrameMilliseconds = 16;
+// How long a new window may take to come on the screen before the copy goes on without it.
+constexpr int ExposureMilliseconds = 1000;
 
 QPointer<ProgressForm> progressForm;
 
@@ -123,8 +126,10 @@ void ProgressForm::Load() {
     setWindowTitle(QString::fromStdString(AppInfo.Title));
     lblDisclaimer_->setText(QString::fromStdString(AppInfo.Disclaimer));
     show();
-    // The first paint may come before the window is fully on the screen; paint once more when
-    // the event loop next runs.
+    // The copy that follows does not go back to the event loop, and a window that the window
+    // system has not yet put on the screen shows nothing of what is painted into it.
+    WaitUntilExposed(this, ExposureMilliseconds);
+    // One more paint when the event loop next runs.
     timer1_->start();
 }
 
