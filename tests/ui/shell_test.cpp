@@ -19,6 +19,7 @@
 #include "ui/app/fractals_frame.h"
 #include "ui/app/help_window.h"
 #include "ui/app/message_box.h"
+#include "ui/app/resources.h"
 #include "ui/app/shared_state.h"
 #include "ui/app/startup.h"
 #include "ui/toolbox/popup_menus.h"
@@ -233,6 +234,10 @@ private slots:
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
         QVERIFY(ok->isVisible());
+        // Only OK closes it.
+        QTest::keyClick(&about, Qt::Key_Escape);
+        about.close();
+        QVERIFY(about.isVisible());
 
         // The etched separator: grey at y 137 (2050 twips), its white highlight one pixel below,
         // drawn again on every paint.
@@ -259,7 +264,36 @@ private slots:
         QVERIFY(splash.windowFlags() & Qt::WindowStaysOnTopHint);
         auto* ok = splash.findChild<QPushButton*>("cmdOK");
         QVERIFY(!ok->isVisible() && !ok->isEnabled());
+        // The fixed dialog border of three pixels around the client area, which keeps its
+        // layout.
+        QCOMPARE(splash.size(), QSize(386 + 6, 204 + 6));
+        QCOMPARE(splash.findChild<QLabel*>("lblAppName")->pos(), QPoint(60 + 3, 20 + 3));
         splash.close();
+    }
+
+    // Cursor 102: the set lying on its side, the tip of its spike on the hot spot in the middle
+    // of the left edge; the spike runs along row 15, mirrored above and below it.
+    void escapeCursor() {
+        const QCursor cursor = ResourceCursor(102);
+        QCOMPARE(cursor.hotSpot(), QPoint(0, 15));
+        const QImage image = cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(image.size(), QSize(32, 32));
+        auto black = [&image](int x, int y) { return image.pixel(x, y) == qRgba(0, 0, 0, 255); };
+        for (int x = 0; x < 4; ++x) {
+            for (int y = 0; y < 32; ++y) {
+                QCOMPARE(black(x, y), y == 15);
+            }
+        }
+        int figure = 0;
+        for (int x = 0; x < 32; ++x) {
+            for (int d = 1; d <= 15; ++d) {
+                QCOMPARE(black(x, 15 - d), black(x, 15 + d));
+            }
+            for (int y = 0; y < 32; ++y) {
+                figure += black(x, y) ? 1 : 0;
+            }
+        }
+        QVERIFY(figure > 100);
     }
 
     void arrangements() {
@@ -298,10 +332,21 @@ private slots:
         }
         QCOMPARE(left, area.width());
 
+        // Cascading: one size for all, two thirds of the height less, stepped one caption bar
+        // from the corner; the active window ends on top.
+        frame->Workspace()->setActiveSubWindow(subs[0]);
         frame->Arrange(FractalsFrame::Cascade);
-        QVERIFY(subs[0]->pos().x() < subs[1]->pos().x());
-        QVERIFY(subs[1]->pos().x() < subs[2]->pos().x());
-        QVERIFY(subs[0]->pos().y() < subs[1]->pos().y());
+        const int step = subs[2]->pos().x();
+        QVERIFY(step > 10);
+        const int steps = area.height() / (3 * step);
+        const QList<QMdiSubWindow*> stacked =
+            frame->Workspace()->subWindowList(QMdiArea::StackingOrder);
+        QCOMPARE(stacked.last(), subs[0]);
+        for (int i = 0; i < 3; ++i) {
+            QMdiSubWindow* sub = stacked[i];
+            QCOMPARE(sub->pos(), QPoint(i * step, i * step));
+            QCOMPARE(sub->size(), area.size() - QSize(steps * step, steps * step));
+        }
 
         subs[0]->showMinimized();
         subs[2]->showMinimized();
@@ -310,6 +355,17 @@ private slots:
         QCOMPARE(subs[2]->geometry().bottom(), area.height() - 1);
         QCOMPARE(subs[0]->geometry().left(), 0);
         QCOMPARE(subs[2]->geometry().left(), subs[0]->geometry().right() + 1);
+    }
+
+    // The restored frame: a client area of 9456 x 6756 twips below the menu bar, its corner
+    // at 72, 648 twips.
+    void restoredFrame() {
+        FractalsFrame frame;
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QCOMPARE(frame.geometry().topLeft(), QPoint(5, 43));
+        QCOMPARE(frame.Workspace()->size(), QSize(630, 450));
+        QCOMPARE(frame.Workspace()->y(), frame.menuBar()->height());
     }
 
     void windowMenuListsOpenChildren() {

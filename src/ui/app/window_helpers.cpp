@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include "ui/app/twips.h"
 
@@ -24,34 +25,41 @@ QMargins ReportedFrameMargins(const QWidget* window) {
 }
 
 // Places a window again once the window manager has framed it, when its frame is not the one
-// that the first placement assumed. It goes with its first look at the real frame.
+// that the first placement assumed. The frame is known by the time the window comes on the
+// screen; the placement goes with its first look at the real frame.
 class FramedPlacement : public QObject {
 public:
     FramedPlacement(QWidget* window, std::function<QPoint(QSize)> place, QMargins assumed)
-        : QObject(window), place_(std::move(place)), assumed_(assumed) {
+        : QObject(window), window_(window), place_(std::move(place)), assumed_(assumed) {
         window->installEventFilter(this);
+        if (QWindow* handle = window->windowHandle()) {
+            handle->installEventFilter(this);
+        }
     }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Show) {
+        if (type != QEvent::Move && type != QEvent::Expose && type != QEvent::Show) {
             return false;
         }
-        auto* window = static_cast<QWidget*>(watched);
-        const QMargins framed = ReportedFrameMargins(window);
+        const QMargins framed = ReportedFrameMargins(window_);
         if (framed.isNull()) {
             return false;
         }
-        window->removeEventFilter(this);
+        window_->removeEventFilter(this);
+        if (QWindow* handle = window_->windowHandle()) {
+            handle->removeEventFilter(this);
+        }
         deleteLater();
         if (framed != assumed_) {
-            window->move(place_(window->frameGeometry().size()));
+            window_->move(place_(window_->frameGeometry().size()));
         }
         return false;
     }
 
 private:
+    QWidget* window_;
     std::function<QPoint(QSize)> place_;
     QMargins assumed_;
 };
@@ -90,6 +98,7 @@ void PlaceWindowFrame(QWidget* window, const std::function<QPoint(QSize)>& place
     window->move(place(window->size().grownBy(assumed)));
     if (ReportedFrameMargins(window).isNull() &&
         !(window->windowFlags() & Qt::FramelessWindowHint)) {
+        window->winId(); // the native window, whose coming on the screen tells the frame
         new FramedPlacement(window, place, assumed);
     }
 }
