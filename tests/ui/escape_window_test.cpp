@@ -551,6 +551,56 @@ private slots:
         QCOMPARE(LoadedToolBox()->Buttons().size(), 6);
     }
 
+    // Without its temporary folder the program saves and reads no data file, says so, and
+    // touches no file of the user's: not in the current directory either.
+    void noTemporaryFolderTouchesNothing() {
+        QTemporaryDir work;
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(work.path());
+        const QStringList names = {"SAVFRAME.TMP", "VORLITH.TMP", "VALIDATE.TMP"};
+        for (const QString& name : names) {
+            QFile mine(work.filePath(name));
+            QVERIFY(mine.open(QIODevice::WriteOnly));
+            mine.write("mine");
+        }
+        const QString stored = work.filePath("view.FPR");
+        EscapeWindow* window = Open(1);
+        SetFileDialogHandler([&](const FileDialogRequest&) { return stored; });
+        window->Post("SaveProp");
+        QTRY_VERIFY(window->Tag().isEmpty());
+        QVERIFY(QFile::exists(stored));
+
+        RemoveProgramTemporaryDirectory();
+        SetTemporaryBase(work.filePath("no/such/folder"));
+        const WindowProperty before = window->Property();
+        window->Post("LoadProp");
+        QTRY_VERIFY(window->Tag().isEmpty());
+        SetFileDialogHandler([&](const FileDialogRequest&) { return work.filePath("new.FPR"); });
+        window->Post("SaveProp");
+        QTRY_VERIFY(window->Tag().isEmpty());
+        QCOMPARE(messages_,
+                 QList<QString>({"Unable to read file successfully.", "Unable to write to file."}));
+        QCOMPARE(window->Property(), before);
+        QVERIFY(!QFile::exists(work.filePath("new.FPR")));
+
+        // The storage layer on its own, given the folder that could not be made, fails too.
+        WindowStorageUi ui;
+        QVERIFY(ui.TemporaryDirectory().is_absolute());
+        QVERIFY(!SaveDataFile(ToPath(work.filePath("direct.FPR")), "Mandelbrot Window Property", {},
+                              ui, AppInfo));
+        QVERIFY(!LoadDataFile(
+            ToPath(stored), "Mandelbrot Window Property",
+            [](const ProfileSnapshot&) { return std::optional<int>(1); }, ui, AppInfo));
+        for (const QString& name : names) {
+            QFile mine(work.filePath(name));
+            QVERIFY2(mine.open(QIODevice::ReadOnly), qPrintable(name));
+            QCOMPARE(mine.readAll(), QByteArray("mine"));
+        }
+        QVERIFY(!QFile::exists(work.filePath("direct.FPR")));
+        QDir::setCurrent(previous);
+        SetTemporaryBase({});
+    }
+
     void closingHandsTheToolBoxBack() {
         EscapeWindow* window = Open(1);
         QCOMPARE(ActiveWindowKind, std::int16_t(1));

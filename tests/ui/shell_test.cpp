@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -10,6 +12,7 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -22,6 +25,7 @@
 #include "ui/app/resources.h"
 #include "ui/app/shared_state.h"
 #include "ui/app/startup.h"
+#include "ui/app/storage_adapter.h"
 #include "ui/toolbox/popup_menus.h"
 #include "ui/toolbox/tool_box.h"
 
@@ -215,6 +219,59 @@ private slots:
                    "\n");
         lock.close();
         QVERIFY(Main(Options()));
+    }
+
+    // The temporary folder names its copy's process; at start-up the folders of copies that
+    // are gone are removed, and nothing else: not a running copy's, not a link, not another
+    // name, not another user's.
+    void abandonedTemporaryFoldersGo() {
+        QTemporaryDir base;
+        QTemporaryDir outside;
+        SetTemporaryBase(base.path());
+        QProcess gone;
+        gone.start("true");
+        QVERIFY(gone.waitForStarted());
+        const QString dead = QString::number(gone.processId());
+        QVERIFY(gone.waitForFinished());
+        const QString own = QString::number(QCoreApplication::applicationPid());
+        QDir folder(base.path());
+        auto make = [&folder](const QString& name) {
+            QVERIFY(folder.mkpath(name + "/inner"));
+            QFile file(folder.filePath(name + "/inner/SAVFRAME.TMP"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        };
+        make("vorlith-" + dead + "-a1B2c3");
+        make("vorlith-" + own + "-a1B2c3");
+        make("vorlith-1-a1B2c3");
+        make("vorlith-" + dead + "-short");
+        make("other-" + dead + "-a1B2c3");
+        QVERIFY(QFile::link(outside.path(), folder.filePath("vorlith-" + dead + "-Link00")));
+        QFile target(QDir(outside.path()).filePath("kept"));
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        target.close();
+        make("vorlith-" + dead + "-Other0");
+        const bool foreign =
+            ::chown(QFile::encodeName(folder.filePath("vorlith-" + dead + "-Other0")).constData(),
+                    65534, 65534) == 0;
+
+        QCOMPARE(RemoveAbandonedTemporaryDirectories(), foreign ? 1 : 2);
+        QVERIFY(!folder.exists("vorlith-" + dead + "-a1B2c3"));
+        QCOMPARE(folder.exists("vorlith-" + dead + "-Other0"), foreign);
+        for (const QString& kept : {"vorlith-" + own + "-a1B2c3", QString("vorlith-1-a1B2c3"),
+                                    "vorlith-" + dead + "-short", "other-" + dead + "-a1B2c3",
+                                    "vorlith-" + dead + "-Link00"}) {
+            QVERIFY2(QFileInfo(folder.filePath(kept)).exists(), qPrintable(kept));
+        }
+        QVERIFY(target.exists());
+
+        RemoveProgramTemporaryDirectory();
+        const QString mine = ProgramTemporaryDirectory();
+        QVERIFY2(QRegularExpression("/vorlith-" + own + "-[A-Za-z0-9]{6}$").match(mine).hasMatch(),
+                 qPrintable(mine));
+        QCOMPARE(QFileInfo(mine).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+                 QFile::Permissions());
+        RemoveProgramTemporaryDirectory();
+        SetTemporaryBase({});
     }
 
     void aboutBox() {

@@ -376,7 +376,7 @@ const QString PropertiesFilter = "Window Properties (*.FPR)|*.FPR|All files (*.*
 
 void EscapeWindow::SaveProp() {
     const QString path = ShowSaveDialog(PropertiesFilter, ".FPR", "Save Window Properties");
-    if (path.isEmpty()) {
+    if (path.isEmpty() || !TemporaryFilesUsable(DataFileUse::Save)) {
         return;
     }
     WindowStorageUi ui;
@@ -389,7 +389,7 @@ void EscapeWindow::LoadProp() {
     if (!StillOpenAfter([&path] {
             path = ShowOpenDialog(PropertiesFilter, "FPR", "Open Window Properties");
         }) ||
-        path.isEmpty()) {
+        path.isEmpty() || !TemporaryFilesUsable(DataFileUse::Load)) {
         return;
     }
     std::optional<WindowEdges> edges;
