@@ -94,10 +94,16 @@ QMargins ExpectedFrameMargins(const QWidget* window) {
 }
 
 void PlaceWindowFrame(QWidget* window, const std::function<QPoint(QSize)>& place) {
+    const bool framed = !ReportedFrameMargins(window).isNull();
     const QMargins assumed = ExpectedFrameMargins(window);
-    window->move(place(window->size().grownBy(assumed)));
-    if (ReportedFrameMargins(window).isNull() &&
-        !(window->windowFlags() & Qt::FramelessWindowHint)) {
+    const QPoint outer = place(window->size().grownBy(assumed));
+    if (!framed && window->testAttribute(Qt::WA_WState_Created)) {
+        // A native window that has no frame yet is moved by its client area.
+        window->move(outer + QPoint(assumed.left(), assumed.top()));
+    } else {
+        window->move(outer);
+    }
+    if (!framed && !(window->windowFlags() & Qt::FramelessWindowHint)) {
         window->winId(); // the native window, whose coming on the screen tells the frame
         new FramedPlacement(window, place, assumed);
     }
