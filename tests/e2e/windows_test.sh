@@ -99,6 +99,7 @@ answer() {
 xdotool windowactivate --sync "$frame"
 xdotool key --clearmodifiers alt+w c
 question || fail "cascading asked nothing"
+no_min_max "$(message_box)" || fail "the question asks for minimise or maximise"
 import -window root "$shots/cascade-question.png"
 answer alt+n
 question || fail "cascading asked only once"
@@ -173,8 +174,13 @@ break vorlith::EndProgress
 continue
 shell import -window root "$shots/progress.png"
 shell xwininfo -root -tree >"$work/tree"
+shell sh "$work/hints"
 detach
 quit
+EOT
+    cat >"$work/hints" <<EOT
+id=\$(sed -n 's/^ *\(0x[0-9a-f]*\) "Vorlith": ("vorlith" "vorlith")  361x187+.*/\1/p' "$work/tree")
+xprop -id "\$id" _MOTIF_WM_HINTS >"$work/progress-hints"
 EOT
     gdb -p "$app" -batch -x "$work/at-end" >"$work/gdb.log" 2>&1 &
     debugger=$!
@@ -201,6 +207,9 @@ EOT
     black=$(count "$1" "$2" "#000000 ")
     [ "$navy" -gt 10 ] && [ "$black" -gt 200 ] ||
         fail "the progress window is blank during the copy ($navy navy, $black black pixels)"
+    hints=$(sed 's/.*= //; s/,//g' "$work/progress-hints")
+    set -- $hints
+    [ $(($1 & 1)) -eq 0 ] || [ $(($2 & 24)) -eq 0 ] || fail "progress window hints: $hints"
     echo "progress window drawn during the copy: $navy navy and $black black pixels"
 else
     echo "skipped: the progress window during a copy (no gdb)"
