@@ -590,7 +590,7 @@ private slots:
                               ui, AppInfo));
         QVERIFY(!LoadDataFile(
             ToPath(stored), "Mandelbrot Window Property",
-            [](const ProfileSnapshot&) { return std::optional<int>(1); }, ui, AppInfo));
+            [](const ProfileDocument&) { return std::optional<int>(1); }, ui, AppInfo));
         for (const QString& name : names) {
             QFile mine(work.filePath(name));
             QVERIFY2(mine.open(QIODevice::ReadOnly), qPrintable(name));
