@@ -26,9 +26,11 @@ wait_for 30 sh -c "! test -e '$TMPDIR/vorlith-$dead-AbCd12'" ||
 echo "abandoned temporary folder removed; own folder $(basename "$TMPDIR/vorlith-$app-"*)"
 wait_for 50 sh -c '! xwininfo -root -tree | grep -q "392x210+"' || fail "the splash stayed"
 
-# The caption-bar boxes each window asks for in its Motif hints: functions (minimise 8,
-# maximise 16) and decorations (minimise 32, maximise 64).
+# A window without minimise and maximise boxes: neither its Motif hints ask for them (functions
+# minimise 8 and maximise 16, decorations minimise 32 and maximise 64) nor does the window
+# manager offer them.
 no_min_max() {
+    ! xprop -id "$1" _NET_WM_ALLOWED_ACTIONS | grep -qE "MINIMIZE|MAXIMIZE" || return 1
     hints=$(xprop -id "$1" _MOTIF_WM_HINTS | sed 's/.*= //; s/,//g')
     set -- $hints
     [ $(($1 & 1)) -eq 0 ] || [ $(($2 & 24)) -eq 0 ] || return 1
@@ -180,7 +182,7 @@ quit
 EOT
     cat >"$work/hints" <<EOT
 id=\$(sed -n 's/^ *\(0x[0-9a-f]*\) "Vorlith": ("vorlith" "vorlith")  361x187+.*/\1/p' "$work/tree")
-xprop -id "\$id" _MOTIF_WM_HINTS >"$work/progress-hints"
+xprop -id "\$id" _MOTIF_WM_HINTS _NET_WM_ALLOWED_ACTIONS >"$work/progress-hints"
 EOT
     gdb -p "$app" -batch -x "$work/at-end" >"$work/gdb.log" 2>&1 &
     debugger=$!
@@ -207,9 +209,11 @@ EOT
     black=$(count "$1" "$2" "#000000 ")
     [ "$navy" -gt 10 ] && [ "$black" -gt 200 ] ||
         fail "the progress window is blank during the copy ($navy navy, $black black pixels)"
-    hints=$(sed 's/.*= //; s/,//g' "$work/progress-hints")
+    hints=$(sed -n '1s/.*= //; 1s/,//gp' "$work/progress-hints")
     set -- $hints
     [ $(($1 & 1)) -eq 0 ] || [ $(($2 & 24)) -eq 0 ] || fail "progress window hints: $hints"
+    ! grep -qE "MINIMIZE|MAXIMIZE" "$work/progress-hints" ||
+        fail "the progress window offers $(cat "$work/progress-hints")"
     echo "progress window drawn during the copy: $navy navy and $black black pixels"
 else
     echo "skipped: the progress window during a copy (no gdb)"

@@ -9,6 +9,7 @@
 #include "ui/app/shared_state.h"
 #include "ui/app/twips.h"
 #include "ui/app/window_helpers.h"
+#include "ui/app/window_type.h"
 
 namespace vorlith {
 
@@ -78,6 +79,7 @@ void AboutForm::Load() {
         show();
         repaint();
     } else {
+        AskForNoMinimiseOrMaximise(this);
         ShowControl(cmdOK_);
     }
 }

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include "ui/app/shared_state.h"
+#include "ui/app/window_type.h"
 
 namespace vorlith {
 
@@ -59,6 +60,9 @@ int ShowMessage(const QString& text, int flags) {
         box.setStandardButtons(QMessageBox::Ok);
     }
     box.setWindowModality(Qt::ApplicationModal);
+    // The message box adds a close box to any flags it is given.
+    box.setWindowFlags(frame);
+    AskForNoMinimiseOrMaximise(&box);
     const int answer = box.exec();
     switch (answer) {
     case QMessageBox::Yes:

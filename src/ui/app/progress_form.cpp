@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <QCloseEvent>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include "ui/app/shared_state.h"
 #include "ui/app/twips.h"
 #include "ui/app/window_helpers.h"
+#include "ui/app/window_type.h"
 
 namespace vorlith {
 
@@ -115,6 +117,7 @@ ProgressForm::ProgressForm(QWidget* owner)
 }
 
 void ProgressForm::Load() {
+    AskForNoMinimiseOrMaximise(this);
     setWindowIcon(ResourceIcon(101));
     const QPixmap icon = ResourceIcon(101).pixmap(32, 32);
     picAppIcon_->setPixmap(icon);
@@ -131,6 +134,12 @@ void ProgressForm::Load() {
     WaitUntilExposed(this, ExposureMilliseconds);
     // One more paint when the event loop next runs.
     timer1_->start();
+}
+
+// The window has no control box: a close box that the window manager draws all the same does
+// nothing; EndProgress closes it.
+void ProgressForm::closeEvent(QCloseEvent* event) {
+    event->ignore();
 }
 
 void ProgressForm::SetStatus(const QString& status) {

@@ -24,16 +24,17 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
 
 } // namespace
 
-// Qt's own window flags cannot ask for this type: a tool window becomes a utility window, which
-// some window managers give minimise and maximise boxes whatever the window's hints say.
-void MarkAsFloatingToolbar(QWidget* window) {
+// Qt's own window flags cannot ask for this type: a tool window becomes a utility window and a
+// dialog a dialog, which such window managers give minimise and maximise boxes.
+void AskForNoMinimiseOrMaximise(QWidget* window) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection()) {
         return;
     }
     xcb_connection_t* connection = x11->connection();
     const auto id = static_cast<xcb_window_t>(window->winId());
-    // The toolbar first; a window manager that does not know it takes the utility window.
+    // The toolbar first; a window manager that does not know it takes the utility window. A
+    // modal dialog stays modal: that is a state of the window, not its type.
     const std::array<xcb_atom_t, 2> types = {Atom(connection, "_NET_WM_WINDOW_TYPE_TOOLBAR"),
                                              Atom(connection, "_NET_WM_WINDOW_TYPE_UTILITY")};
     const xcb_atom_t property = Atom(connection, "_NET_WM_WINDOW_TYPE");

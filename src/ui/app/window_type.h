@@ -4,9 +4,12 @@ class QWidget;
 
 namespace vorlith {
 
-// Tells the window manager that a top-level window is a floating toolbar, the kind of window
-// that gets a caption bar with only a close box (an X11 window type; elsewhere nothing). Call
-// it before the window is first shown.
-void MarkAsFloatingToolbar(QWidget* window);
+// Asks the window manager for a caption bar without minimise and maximise boxes. The window's
+// own hints already say so, but some window managers (openbox among them) go by the window's
+// type alone and give every dialog and tool window both boxes; the one type that all of them
+// draw with a close box only is the floating toolbar's, which is what the window says it is
+// (an X11 window type; elsewhere nothing happens). Call it before the window is first shown and
+// change no window flags afterwards.
+void AskForNoMinimiseOrMaximise(QWidget* window);
 
 } // namespace vorlith

@@ -15,6 +15,7 @@
 #include "ui/app/shared_state.h"
 #include "ui/app/twips.h"
 #include "ui/app/window_helpers.h"
+#include "ui/app/window_type.h"
 #include "ui/catalogue/catalogue.h"
 
 namespace vorlith {
@@ -95,6 +96,7 @@ WinPropDialog::WinPropDialog(QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName("WinProp");
     setWindowTitle("Window Properties");
+    AskForNoMinimiseOrMaximise(this);
     setFixedSize(PxSize(4404, 4656));
 
     cmbFracType_ = new QComboBox(this);

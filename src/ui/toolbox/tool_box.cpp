@@ -47,7 +47,7 @@ ToolBoxWindow::ToolBoxWindow(QWidget* frame)
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowIcon(ResourceIcon(101));
-    MarkAsFloatingToolbar(this);
+    AskForNoMinimiseOrMaximise(this);
     // A fresh tool box has only button 0, without a caption, and no client height.
     setFixedSize(Px(ClientWidthTwips), 0);
     cmdToolBox_[0] = CreateButton(0);
