@@ -337,8 +337,12 @@ void EscapeWindow::ZoomOut() {
     const auto widened = vorlith::ZoomOut(property_);
     if (!widened) {
         RequestStop();
-        ShowMessage("Overflow. Unable to zoom out.", MessageFlags::Warning | MessageFlags::OkOnly);
-        timer1_.start();
+        if (StillOpenAfter([] {
+                ShowMessage("Overflow. Unable to zoom out.",
+                            MessageFlags::Warning | MessageFlags::OkOnly);
+            })) {
+            timer1_.start();
+        }
         return;
     }
     ReplaceProperty(*widened);
@@ -475,8 +479,12 @@ void EscapeWindow::mouseReleaseEvent(QMouseEvent* event) {
     const auto zoomed =
         ZoomIn(property_, anchor.x(), anchor.y(), corner_.x(), corner_.y(), width(), height());
     if (!zoomed) {
-        ShowMessage("Overflow. Unable to zoom in.", MessageFlags::Warning | MessageFlags::OkOnly);
-        timer1_.start();
+        if (StillOpenAfter([] {
+                ShowMessage("Overflow. Unable to zoom in.",
+                            MessageFlags::Warning | MessageFlags::OkOnly);
+            })) {
+            timer1_.start();
+        }
         return;
     }
     property_ = *zoomed;
