@@ -8,12 +8,29 @@ namespace vorlith {
 namespace {
 
 TEST(ZoomOut, DoublesTheViewAboutItsCentre) {
-    const WindowProperty widened = ZoomOut(DefaultView(MandelbrotSet));
-    EXPECT_EQ(widened.Left, -3.1666667f);
-    EXPECT_EQ(widened.Right, 2.1666667f);
-    EXPECT_EQ(widened.Top, 1.9166666f);
-    EXPECT_EQ(widened.Bottom, -1.9166666f);
-    EXPECT_EQ(widened.FractalType, MandelbrotSet);
+    const auto widened = ZoomOut(DefaultView(MandelbrotSet));
+    ASSERT_TRUE(widened);
+    EXPECT_EQ(widened->Left, -3.1666667f);
+    EXPECT_EQ(widened->Right, 2.1666667f);
+    EXPECT_EQ(widened->Top, 1.9166666f);
+    EXPECT_EQ(widened->Bottom, -1.9166666f);
+    EXPECT_EQ(widened->FractalType, MandelbrotSet);
+}
+
+// Each edge on its own can leave the range of a single.
+TEST(ZoomOut, OverflowGivesNothing) {
+    const float big = std::numeric_limits<float>::max() * 0.8f;
+    const WindowProperty views[] = {
+        {MandelbrotSet, -big, 0.0f, 1.0f, -1.0f},
+        {MandelbrotSet, 0.0f, big, 1.0f, -1.0f},
+        {MandelbrotSet, -1.0f, 1.0f, big, 0.0f},
+        {MandelbrotSet, -1.0f, 1.0f, 0.0f, -big},
+    };
+    for (const WindowProperty& view : views) {
+        SCOPED_TRACE(testing::Message()
+                     << view.Left << " " << view.Right << " " << view.Top << " " << view.Bottom);
+        EXPECT_FALSE(ZoomOut(view));
+    }
 }
 
 TEST(ZoomIn, EdgesOfTheDraggedRectangle) {

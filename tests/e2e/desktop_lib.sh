@@ -1,7 +1,8 @@
 # The shared start of the end-to-end tests, sourced by each: a private runtime directory, so that
 # the lock of a copy running on this desktop is not ours; a virtual X display with a window
-# manager; and the helpers fail and wait_for. The script sets `app` to the program's process id
-# once it starts it, so that the clean-up ends the program too.
+# manager; the helpers fail and wait_for, and those below that start the program and look at its
+# windows. The script sets `app` to the program's process id once it starts it, so that the
+# clean-up ends the program too.
 work=$(mktemp -d)
 xvfb=""
 wm=""
@@ -44,4 +45,44 @@ start_desktop() {
     wm=$!
     wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
         fail "the window manager did not start"
+}
+
+# A private temporary location, for the program's temporary folders.
+export TMPDIR="$work/tmp"
+mkdir -m 700 "$TMPDIR"
+
+# Starts the program and waits for its maximised frame; `app` is its process id, `frame` the
+# frame's window.
+start_program() {
+    "$program" >"$work/vorlith.log" 2>&1 &
+    app=$!
+    wait_for 100 xdotool search --onlyvisible --name '^Vorlith$' || fail "the frame did not appear"
+    frame=$(xdotool search --onlyvisible --name '^Vorlith$' | head -n 1)
+}
+
+# The window id of the visible window whose name is exactly $1, or nothing.
+window_named() {
+    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+}
+
+# Waits for a visible window named exactly $1.
+wait_window() {
+    wait_for "${2:-50}" sh -c "xdotool search --onlyvisible --name '^$1\$'"
+}
+
+# The outer frame of a window as the window manager drew it: "left top width height".
+outer_geometry() {
+    xwininfo -id "$1" | awk '
+        /Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+        /Width/ {w = $2} /Height/ {h = $2}
+        END {print x, y, w, h}' >"$work/inner"
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    read -r x y w h <"$work/inner"
+    set -- $extents
+    echo $((x - $1)) $((y - $3)) $((w + $1 + $2)) $((h + $3 + $4))
+}
+
+# The client size of a window: "width height".
+client_size() {
+    xwininfo -id "$1" | awk '/Width/ {w = $2} /Height/ {h = $2} END {print w, h}'
 }

@@ -87,7 +87,7 @@ started=$(date +%s%N)
 "$@" >"$work/vorlith.log" 2>&1 &
 app=$!
 wait_for 30 xdotool search --onlyvisible --name '^Vorlith$' || fail "the frame did not appear"
-wait_for 10 sh -c '! xwininfo -root -tree | grep -q "386x204+"' || fail "the splash stayed"
+wait_for 10 sh -c '! xwininfo -root -tree | grep -q "392x210+"' || fail "the splash stayed"
 frame=$(xdotool search --onlyvisible --name '^Vorlith$' | head -n 1)
 
 xdotool windowactivate --sync "$frame"

@@ -138,8 +138,8 @@ private slots:
         QCOMPARE(opened, static_cast<CommandWindow*>(window));
         QCOMPARE(window->FractalIndex(), std::int16_t(index));
         QVERIFY(window->isVisible());
-        // The design size of a fractal window, 6516 x 6072 twips outside.
-        QCOMPARE(qobject_cast<QMdiSubWindow*>(window->parentWidget())->size(), QSize(434, 405));
+        // The design size of a fractal window: a client area of 6516 x 6072 twips.
+        QCOMPARE(window->size(), QSize(434, 405));
         // Without a start-up the program directory is the current one.
         QCOMPARE(window->Tag(), tag);
         QVERIFY(window->CommandWaiting());
@@ -159,7 +159,7 @@ private slots:
         EscapeWindow* second = EscapeWindows.At(before + 2);
         QVERIFY(first != second);
         QCOMPARE(first->windowTitle(), QString("Mandelbrot Set"));
-        QCOMPARE(first->SubWindow()->size(), QSize(434, 405));
+        QCOMPARE(first->size(), QSize(434, 405));
         QCOMPARE(second->windowTitle(), QString("Mandelbrot Set"));
         QCOMPARE(frame->Workspace()->subWindowList().size(), 2);
 

@@ -55,6 +55,9 @@ void WhenShown(F act) {
     poll->start();
 }
 
+const QString ResizeQuestion = "WARNING: Are you sure that you want to resize the window? The "
+                               "fractal will have to be re-calculated!";
+
 } // namespace
 
 class EscapeWindowTest : public QObject {
@@ -166,14 +169,39 @@ private slots:
         QCOMPARE(window->Picture().Image(), CoreRendering(window->Property(), size));
     }
 
+    // A click on a finished picture (to bring the window forward, say) leaves it as it is, with
+    // no outline on it; a click that interrupts a pass starts it again.
     void clickIsNoZoom() {
         EscapeWindow* window = Open(1);
         const WindowProperty before = window->Property();
-        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(100, 100));
+        const QImage finished = window->Picture().Image();
+        QSignalSpy passes(window, &EscapeWindow::PassStarted);
+        QTest::mousePress(window, Qt::LeftButton, {}, QPoint(100, 100));
+        QTest::mouseMove(window, QPoint(101, 102));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(101, 102));
+        QTest::qWait(20);
+        QCOMPARE(passes.size(), 0);
+        QCOMPARE(window->DrawState(), std::int16_t(EscapeWindow::Idle));
         QCOMPARE(window->Property(), before);
-        QVERIFY(window->Timer1()->isActive() || window->DrawState() != EscapeWindow::Idle);
+        QCOMPARE(window->Picture().Image(), finished);
+
+        // Clicked while the pass that has just begun is under way.
+        std::int16_t stateWhenClicked = -1;
+        connect(
+            window, &EscapeWindow::PassStarted, window,
+            [&] {
+                if (passes.size() == 1) {
+                    stateWhenClicked = window->DrawState();
+                    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(100, 100));
+                }
+            },
+            Qt::QueuedConnection);
+        window->Refresh();
+        QTRY_COMPARE(passes.size(), 2);
+        QCOMPARE(stateWhenClicked, std::int16_t(EscapeWindow::Drawing));
         WaitForPass(window);
-        QCOMPARE(window->Picture().Image(), CoreRendering(before, window->size()));
+        QCOMPARE(window->Property(), before);
+        QCOMPARE(window->Picture().Image(), finished);
     }
 
     void otherButtonCancelsTheDrag() {
@@ -247,40 +275,154 @@ private slots:
 
     void resizeQuestion_data() {
         QTest::addColumn<int>("answer");
-        QTest::newRow("yes") << int(MessageResult::Yes);
-        QTest::newRow("no") << int(MessageResult::No);
+        QTest::addColumn<QSize>("change");
+        QTest::newRow("yes, larger") << int(MessageResult::Yes) << QSize(60, 40);
+        QTest::newRow("yes, smaller") << int(MessageResult::Yes) << QSize(-90, -70);
+        QTest::newRow("no, larger") << int(MessageResult::No) << QSize(60, 40);
+        QTest::newRow("no, smaller") << int(MessageResult::No) << QSize(-90, -70);
     }
 
+    // No gives the window back its size and its picture whole, pixel for pixel.
     void resizeQuestion() {
         QFETCH(int, answer);
+        QFETCH(QSize, change);
         EscapeWindow* window = Open(1);
         QMdiSubWindow* sub = window->SubWindow();
         const QSize before = sub->size();
+        const QImage picture = window->Picture().Image();
         answer_ = answer;
-        sub->resize(before + QSize(60, 40));
+        sub->resize(before + change);
         QTRY_COMPARE(messages_.size(), 1);
-        QCOMPARE(messages_[0], QString("WARNING: Are you sure that you want to resize the window? "
-                                       "The fractal will have to be re-calculated!"));
+        QCOMPARE(messages_[0], ResizeQuestion);
         if (answer == MessageResult::Yes) {
             QVERIFY(window->Timer1()->isActive() || window->DrawState() != EscapeWindow::Idle);
             WaitForPass(window);
-            QCOMPARE(sub->size(), before + QSize(60, 40));
+            QCOMPARE(sub->size(), before + change);
             QCOMPARE(window->Picture().Image(), CoreRendering(window->Property(), window->size()));
         } else {
             QTRY_COMPARE(sub->size(), before);
             QVERIFY(!window->Timer1()->isActive());
             QCOMPARE(window->DrawState(), std::int16_t(EscapeWindow::Idle));
+            QCOMPARE(window->Picture().Image(), picture);
         }
         QTest::qWait(20);
         QCOMPARE(messages_.size(), 1);
     }
 
+    // A resize in the middle of a pass holds it still until the answer; after No the pass goes
+    // on to the same picture as one never resized.
+    void resizeDuringAPassThenNo() {
+        EscapeWindow* window = Open(1);
+        QMdiSubWindow* sub = window->SubWindow();
+        const QSize before = sub->size();
+        answer_ = MessageResult::No;
+        std::int16_t stateWhenResized = -1;
+        connect(
+            window, &EscapeWindow::PassStarted, window,
+            [&] {
+                stateWhenResized = window->DrawState();
+                sub->resize(before - QSize(100, 100));
+            },
+            static_cast<Qt::ConnectionType>(Qt::SingleShotConnection | Qt::QueuedConnection));
+        window->Refresh();
+        QTRY_COMPARE(messages_.size(), 1);
+        QCOMPARE(stateWhenResized, std::int16_t(EscapeWindow::Drawing));
+        WaitForPass(window);
+        QCOMPARE(sub->size(), before);
+        QCOMPARE(window->Picture().Image(), CoreRendering(window->Property(), window->size()));
+    }
+
+    // Un-maximising asks; No maximises the window again with its picture whole.
+    void unmaximiseThenNo() {
+        EscapeWindow* window = Open(2);
+        QMdiSubWindow* sub = window->SubWindow();
+        answer_ = MessageResult::Yes;
+        sub->showMaximized();
+        QTRY_COMPARE(messages_.size(), 1);
+        WaitForPass(window);
+        const QImage maximised = window->Picture().Image();
+        answer_ = MessageResult::No;
+        sub->showNormal();
+        QTRY_COMPARE(messages_.size(), 2);
+        QTRY_VERIFY(sub->isMaximized());
+        QCOMPARE(window->size(), maximised.size());
+        QCOMPARE(window->Picture().Image(), maximised);
+    }
+
+    // Tiling asks every window in turn, each only after the one before was answered; after a
+    // maximise too, and No leaves every picture whole.
     void tilingAsksEachWindow() {
-        Open(1);
-        Open(2);
+        EscapeWindow* first = Open(1);
+        EscapeWindow* second = Open(2);
+        answer_ = MessageResult::Yes;
+        second->SubWindow()->showMaximized();
+        QTRY_COMPARE(messages_.size(), 1);
+        WaitForPass(second);
+        const QImage firstPicture = first->Picture().Image();
+        const QImage secondPicture = second->Picture().Image();
         answer_ = MessageResult::No;
         frame_->Arrange(FractalsFrame::TileVertical);
-        QTRY_COMPARE(messages_.size(), 2);
+        QTRY_COMPARE(messages_.size(), 3);
+        QTest::qWait(20);
+        QCOMPARE(messages_.size(), 3);
+        QCOMPARE(first->Picture().Image(), firstPicture);
+        QCOMPARE(second->Picture().Image(), secondPicture);
+        QVERIFY(second->SubWindow()->isMaximized());
+    }
+
+    // A window opened while another is maximised opens beside it at its own size; the maximised
+    // window is neither resized nor asked, and keeps its picture.
+    void openingWhileAnotherIsMaximised() {
+        EscapeWindow* first = Open(1);
+        answer_ = MessageResult::Yes;
+        first->SubWindow()->showMaximized();
+        QTRY_COMPARE(messages_.size(), 1);
+        WaitForPass(first);
+        const QImage picture = first->Picture().Image();
+        EscapeWindow* second = Open(2);
+        QTest::qWait(20);
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY(first->SubWindow()->isMaximized());
+        QCOMPARE(first->Picture().Image(), picture);
+        QVERIFY(!second->SubWindow()->isMaximized());
+        QCOMPARE(second->size(), QSize(434, 405));
+    }
+
+    // New windows: a client area of 6516 x 6072 twips, at 996, 1524 in the workspace, the next
+    // one a caption bar further down and to the right; always inside the workspace.
+    void newWindowsPlaceAndSize() {
+        EscapeWindow* first = Open(1);
+        EscapeWindow* second = Open(2);
+        QCOMPARE(first->size(), QSize(434, 405));
+        QCOMPARE(first->SubWindow()->pos(), QPoint(66, 102));
+        const int step = second->SubWindow()->pos().x() - 66;
+        QVERIFY(step > 0);
+        QCOMPARE(second->SubWindow()->pos(), QPoint(66 + step, 102 + step));
+        frame_->resize(600, 500);
+        EscapeWindow* third = Open(1);
+        const QRect area = frame_->Workspace()->viewport()->rect();
+        QVERIFY(area.contains(third->SubWindow()->geometry().topLeft()));
+        QVERIFY(third->SubWindow()->geometry().bottom() <= area.bottom() ||
+                third->SubWindow()->pos().y() == 0);
+    }
+
+    void zoomOutOverflow() {
+        EscapeWindow* window = Open(2);
+        WhenShown<WinPropDialog>([](WinPropDialog* dialog) {
+            dialog->LeftEdge()->setText("-3E+38");
+            dialog->RightEdge()->setText("3E+38");
+            dialog->OkButton()->click();
+        });
+        window->Post("WinProp");
+        QTRY_VERIFY(window->Tag().isEmpty());
+        WaitForPass(window);
+        const WindowProperty before = window->Property();
+        QSignalSpy passes(window, &EscapeWindow::PassStarted);
+        window->Post("ZoomOut");
+        QTRY_VERIFY(window->Tag().isEmpty());
+        QCOMPARE(messages_, QList<QString>{"Overflow. Unable to zoom out."});
+        QCOMPARE(window->Property(), before);
+        QTRY_COMPARE(passes.size(), 1);
     }
 
     void windowPropertiesRoundTrip_data() {
@@ -394,6 +536,69 @@ private slots:
         QVERIFY2(messages_[0].endsWith(message), qPrintable(messages_[0]));
         QCOMPARE(window->Property(), before);
         QVERIFY(!window->Timer1()->isActive());
+    }
+
+    // Closing the active window makes the one beneath it active: the tool box serves it.
+    void closingActivatesTheNextWindow() {
+        EscapeWindow* cosine = Open(2);
+        EscapeWindow* mandelbrot = Open(1);
+        QCOMPARE(ActiveWindowKind, std::int16_t(1));
+        QTest::keyClick(frame_, Qt::Key_F4, Qt::ControlModifier);
+        QVERIFY(mandelbrot->IsClosed());
+        QTRY_COMPARE(frame_->ActiveChild(), static_cast<QWidget*>(cosine));
+        QCOMPARE(ActiveWindowKind, std::int16_t(2));
+        QCOMPARE(ActiveChildForm.data(), static_cast<QWidget*>(cosine));
+        QCOMPARE(LoadedToolBox()->Buttons().size(), 6);
+    }
+
+    // Without its temporary folder the program saves and reads no data file, says so, and
+    // touches no file of the user's: not in the current directory either.
+    void noTemporaryFolderTouchesNothing() {
+        QTemporaryDir work;
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(work.path());
+        const QStringList names = {"SAVFRAME.TMP", "VORLITH.TMP", "VALIDATE.TMP"};
+        for (const QString& name : names) {
+            QFile mine(work.filePath(name));
+            QVERIFY(mine.open(QIODevice::WriteOnly));
+            mine.write("mine");
+        }
+        const QString stored = work.filePath("view.FPR");
+        EscapeWindow* window = Open(1);
+        SetFileDialogHandler([&](const FileDialogRequest&) { return stored; });
+        window->Post("SaveProp");
+        QTRY_VERIFY(window->Tag().isEmpty());
+        QVERIFY(QFile::exists(stored));
+
+        RemoveProgramTemporaryDirectory();
+        SetTemporaryBase(work.filePath("no/such/folder"));
+        const WindowProperty before = window->Property();
+        window->Post("LoadProp");
+        QTRY_VERIFY(window->Tag().isEmpty());
+        SetFileDialogHandler([&](const FileDialogRequest&) { return work.filePath("new.FPR"); });
+        window->Post("SaveProp");
+        QTRY_VERIFY(window->Tag().isEmpty());
+        QCOMPARE(messages_,
+                 QList<QString>({"Unable to read file successfully.", "Unable to write to file."}));
+        QCOMPARE(window->Property(), before);
+        QVERIFY(!QFile::exists(work.filePath("new.FPR")));
+
+        // The storage layer on its own, given the folder that could not be made, fails too.
+        WindowStorageUi ui;
+        QVERIFY(ui.TemporaryDirectory().is_absolute());
+        QVERIFY(!SaveDataFile(ToPath(work.filePath("direct.FPR")), "Mandelbrot Window Property", {},
+                              ui, AppInfo));
+        QVERIFY(!LoadDataFile(
+            ToPath(stored), "Mandelbrot Window Property",
+            [](const ProfileDocument&) { return std::optional<int>(1); }, ui, AppInfo));
+        for (const QString& name : names) {
+            QFile mine(work.filePath(name));
+            QVERIFY2(mine.open(QIODevice::ReadOnly), qPrintable(name));
+            QCOMPARE(mine.readAll(), QByteArray("mine"));
+        }
+        QVERIFY(!QFile::exists(work.filePath("direct.FPR")));
+        QDir::setCurrent(previous);
+        SetTemporaryBase({});
     }
 
     void closingHandsTheToolBoxBack() {

@@ -109,6 +109,26 @@ private slots:
                  QDir(dir_.path()).filePath("view.FPR"));
     }
 
+    // A name in a folder that does not exist is refused in the dialog, which stays open.
+    void saveRefusesAMissingFolder() {
+        AnswerDialog(dir_.filePath("missing/picture.BMP"));
+        QString refusal;
+        QTimer::singleShot(400, [&refusal] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                refusal = box->text();
+                box->accept();
+            }
+            QTimer::singleShot(50, [] {
+                if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                    dialog->reject();
+                }
+            });
+        });
+        QVERIFY(ShowSaveDialog(Bitmaps, ".BMP", "Save Fractal").isEmpty());
+        QVERIFY2(refusal.contains("The path does not exist."), qPrintable(refusal));
+        QVERIFY(!QFileInfo::exists(dir_.filePath("missing")));
+    }
+
     void cancelGivesTheEmptyText() {
         QTimer::singleShot(50, [] {
             if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QSet>
 #include <QTest>
 
 #include "ui/app/progress_form.h"
@@ -42,6 +43,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             shown.append(LoadedProgressForm()->PercentText());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Notes which parts of the progress window are painted.
+class PaintSpy : public QObject {
+public:
+    QSet<QString> painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted.insert(watched->objectName());
         }
         return QObject::eventFilter(watched, event);
     }
@@ -166,6 +181,21 @@ private slots:
         EndProgress();
         QCOMPARE(ProgressMax, 0);
         QVERIFY(StatusWindows().isEmpty());
+    }
+
+    // The copy follows StartProgress at once, with no event loop in between: the new window is
+    // on the screen, and its texts and the bar are painted, before StartProgress returns.
+    void firstDrawingShowsWithoutTheEventLoop() {
+        PaintSpy spy;
+        QApplication::instance()->installEventFilter(&spy);
+        StartProgress("Reading File...", 1000);
+        QApplication::instance()->removeEventFilter(&spy);
+        QVERIFY(LoadedProgressForm()->windowHandle()->isExposed());
+        for (const char* part : {"lblAppName", "lblDisclaimer", "lblStatus", "picStatus"}) {
+            QVERIFY2(spy.painted.contains(part), part);
+        }
+        QCOMPARE(LoadedProgressForm()->PercentText(), "0%");
+        EndProgress();
     }
 
     void drawingsShowWithoutTheEventLoop() {

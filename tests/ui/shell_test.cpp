@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -10,6 +12,7 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -19,8 +22,10 @@
 #include "ui/app/fractals_frame.h"
 #include "ui/app/help_window.h"
 #include "ui/app/message_box.h"
+#include "ui/app/resources.h"
 #include "ui/app/shared_state.h"
 #include "ui/app/startup.h"
+#include "ui/app/storage_adapter.h"
 #include "ui/toolbox/popup_menus.h"
 #include "ui/toolbox/tool_box.h"
 
@@ -216,6 +221,59 @@ private slots:
         QVERIFY(Main(Options()));
     }
 
+    // The temporary folder names its copy's process; at start-up the folders of copies that
+    // are gone are removed, and nothing else: not a running copy's, not a link, not another
+    // name, not another user's.
+    void abandonedTemporaryFoldersGo() {
+        QTemporaryDir base;
+        QTemporaryDir outside;
+        SetTemporaryBase(base.path());
+        QProcess gone;
+        gone.start("true");
+        QVERIFY(gone.waitForStarted());
+        const QString dead = QString::number(gone.processId());
+        QVERIFY(gone.waitForFinished());
+        const QString own = QString::number(QCoreApplication::applicationPid());
+        QDir folder(base.path());
+        auto make = [&folder](const QString& name) {
+            QVERIFY(folder.mkpath(name + "/inner"));
+            QFile file(folder.filePath(name + "/inner/SAVFRAME.TMP"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        };
+        make("vorlith-" + dead + "-a1B2c3");
+        make("vorlith-" + own + "-a1B2c3");
+        make("vorlith-1-a1B2c3");
+        make("vorlith-" + dead + "-short");
+        make("other-" + dead + "-a1B2c3");
+        QVERIFY(QFile::link(outside.path(), folder.filePath("vorlith-" + dead + "-Link00")));
+        QFile target(QDir(outside.path()).filePath("kept"));
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        target.close();
+        make("vorlith-" + dead + "-Other0");
+        const bool foreign =
+            ::chown(QFile::encodeName(folder.filePath("vorlith-" + dead + "-Other0")).constData(),
+                    65534, 65534) == 0;
+
+        QCOMPARE(RemoveAbandonedTemporaryDirectories(), foreign ? 1 : 2);
+        QVERIFY(!folder.exists("vorlith-" + dead + "-a1B2c3"));
+        QCOMPARE(folder.exists("vorlith-" + dead + "-Other0"), foreign);
+        for (const QString& kept : {"vorlith-" + own + "-a1B2c3", QString("vorlith-1-a1B2c3"),
+                                    "vorlith-" + dead + "-short", "other-" + dead + "-a1B2c3",
+                                    "vorlith-" + dead + "-Link00"}) {
+            QVERIFY2(QFileInfo(folder.filePath(kept)).exists(), qPrintable(kept));
+        }
+        QVERIFY(target.exists());
+
+        RemoveProgramTemporaryDirectory();
+        const QString mine = ProgramTemporaryDirectory();
+        QVERIFY2(QRegularExpression("/vorlith-" + own + "-[A-Za-z0-9]{6}$").match(mine).hasMatch(),
+                 qPrintable(mine));
+        QCOMPARE(QFileInfo(mine).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+                 QFile::Permissions());
+        RemoveProgramTemporaryDirectory();
+        SetTemporaryBase({});
+    }
+
     void aboutBox() {
         InitAppInfo();
         QuietMode = 0;
@@ -233,6 +291,10 @@ private slots:
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
         QVERIFY(ok->isVisible());
+        // Only OK closes it.
+        QTest::keyClick(&about, Qt::Key_Escape);
+        about.close();
+        QVERIFY(about.isVisible());
 
         // The etched separator: grey at y 137 (2050 twips), its white highlight one pixel below,
         // drawn again on every paint.
@@ -259,7 +321,36 @@ private slots:
         QVERIFY(splash.windowFlags() & Qt::WindowStaysOnTopHint);
         auto* ok = splash.findChild<QPushButton*>("cmdOK");
         QVERIFY(!ok->isVisible() && !ok->isEnabled());
+        // The fixed dialog border of three pixels around the client area, which keeps its
+        // layout.
+        QCOMPARE(splash.size(), QSize(386 + 6, 204 + 6));
+        QCOMPARE(splash.findChild<QLabel*>("lblAppName")->pos(), QPoint(60 + 3, 20 + 3));
         splash.close();
+    }
+
+    // Cursor 102: the set lying on its side, the tip of its spike on the hot spot in the middle
+    // of the left edge; the spike runs along row 15, mirrored above and below it.
+    void escapeCursor() {
+        const QCursor cursor = ResourceCursor(102);
+        QCOMPARE(cursor.hotSpot(), QPoint(0, 15));
+        const QImage image = cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(image.size(), QSize(32, 32));
+        auto black = [&image](int x, int y) { return image.pixel(x, y) == qRgba(0, 0, 0, 255); };
+        for (int x = 0; x < 4; ++x) {
+            for (int y = 0; y < 32; ++y) {
+                QCOMPARE(black(x, y), y == 15);
+            }
+        }
+        int figure = 0;
+        for (int x = 0; x < 32; ++x) {
+            for (int d = 1; d <= 15; ++d) {
+                QCOMPARE(black(x, 15 - d), black(x, 15 + d));
+            }
+            for (int y = 0; y < 32; ++y) {
+                figure += black(x, y) ? 1 : 0;
+            }
+        }
+        QVERIFY(figure > 100);
     }
 
     void arrangements() {
@@ -298,10 +389,21 @@ private slots:
         }
         QCOMPARE(left, area.width());
 
+        // Cascading: one size for all, two thirds of the height less, stepped one caption bar
+        // from the corner; the active window ends on top.
+        frame->Workspace()->setActiveSubWindow(subs[0]);
         frame->Arrange(FractalsFrame::Cascade);
-        QVERIFY(subs[0]->pos().x() < subs[1]->pos().x());
-        QVERIFY(subs[1]->pos().x() < subs[2]->pos().x());
-        QVERIFY(subs[0]->pos().y() < subs[1]->pos().y());
+        const int step = subs[2]->pos().x();
+        QVERIFY(step > 10);
+        const int steps = area.height() / (3 * step);
+        const QList<QMdiSubWindow*> stacked =
+            frame->Workspace()->subWindowList(QMdiArea::StackingOrder);
+        QCOMPARE(stacked.last(), subs[0]);
+        for (int i = 0; i < 3; ++i) {
+            QMdiSubWindow* sub = stacked[i];
+            QCOMPARE(sub->pos(), QPoint(i * step, i * step));
+            QCOMPARE(sub->size(), area.size() - QSize(steps * step, steps * step));
+        }
 
         subs[0]->showMinimized();
         subs[2]->showMinimized();
@@ -310,6 +412,17 @@ private slots:
         QCOMPARE(subs[2]->geometry().bottom(), area.height() - 1);
         QCOMPARE(subs[0]->geometry().left(), 0);
         QCOMPARE(subs[2]->geometry().left(), subs[0]->geometry().right() + 1);
+    }
+
+    // The restored frame: a client area of 9456 x 6756 twips below the menu bar, its corner
+    // at 72, 648 twips.
+    void restoredFrame() {
+        FractalsFrame frame;
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QCOMPARE(frame.geometry().topLeft(), QPoint(5, 43));
+        QCOMPARE(frame.Workspace()->size(), QSize(630, 450));
+        QCOMPARE(frame.Workspace()->y(), frame.menuBar()->height());
     }
 
     void windowMenuListsOpenChildren() {

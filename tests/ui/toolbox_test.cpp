@@ -19,11 +19,17 @@ using namespace vorlith;
 namespace {
 
 // A child window that records the words it is handed. A command "Wait" handles events for a
-// while, as a command that shows a dialog does.
+// while, as a command that shows a dialog does. One given a kind lays the tool box out for it
+// when it is activated.
 class RecordingWindow : public CommandWindow {
 public:
     QStringList words;
-    void Activated() override {}
+    int kind = 0;
+    void Activated() override {
+        if (kind != 0) {
+            SetToolBoxLayout(this, kind);
+        }
+    }
 
 protected:
     void CommandTick() override {
@@ -148,24 +154,33 @@ private slots:
         QCOMPARE(ActiveWindowKind, std::int16_t(0));
     }
 
+    // Window > Tool Box after a close brings the tool box back laid out for the frame's active
+    // child window, or for no window, at its place at the right edge of the screen.
     void closedToolBoxComesBack() {
         SetToolBoxLayout(nullptr, 0);
         LoadedToolBox()->close();
         QTRY_VERIFY(!LoadedToolBox());
+        ShowToolBox();
+        QVERIFY(LoadedToolBox() && LoadedToolBox()->isVisible());
+        QCOMPARE(Captions(LoadedToolBox()), QStringList({"New Fractal", "Load Frames File"}));
+        QCOMPARE(LoadedToolBox()->height(), 48);
 
-        // Window > Tool Box after a close shows an empty tool box until the next rebuild.
+        auto* child = new RecordingWindow();
+        child->kind = 1;
+        QMdiSubWindow* sub = frame_->AddChild(child);
+        sub->show();
+        frame_->Workspace()->setActiveSubWindow(sub);
+        LoadedToolBox()->close();
+        QTRY_VERIFY(!LoadedToolBox());
         ShowToolBox();
         ToolBoxWindow* box = LoadedToolBox();
         QVERIFY(box && box->isVisible());
-        QCOMPARE(box->Buttons().size(), 1);
-        QVERIFY(box->Button(0)->text().isEmpty());
-        QVERIFY(box->height() <= 1);
-
-        SetToolBoxLayout(nullptr, 1);
-        QCOMPARE(LoadedToolBox()->Buttons().size(), 6);
+        QCOMPARE(box->Buttons().size(), 6);
+        QCOMPARE(box->height(), 144);
+        QCOMPARE(ActiveWindowKind, std::int16_t(1));
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        QTRY_COMPARE(LoadedToolBox()->frameGeometry().right() + 1, screen.right() + 1 - 30);
-        QCOMPARE(LoadedToolBox()->frameGeometry().top(), 102);
+        QTRY_COMPARE(box->frameGeometry().right() + 1, screen.right() + 1 - 30);
+        QCOMPARE(box->frameGeometry().top(), 102);
     }
 
     void servedWindowIsTheFramesActiveChild() {

@@ -26,7 +26,13 @@ class WinPropTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { InitFractalNames(); }
+    void initTestCase() {
+        InitFractalNames();
+        // The program's dialog font, which the layouts are made for.
+        QFont font = QApplication::font();
+        font.setPointSizeF(8.0);
+        QApplication::setFont(font);
+    }
 
     void shownTexts_data() {
         QTest::addColumn<int>("type");
@@ -58,12 +64,25 @@ private slots:
         std::setlocale(LC_ALL, previous.c_str());
     }
 
+    // Every label shows its whole text inside the dialog: the captions and the longest value
+    // texts, which the value labels take over from their boxes.
     void valueLabelsFollowTheBoxes() {
         EditedWindowProperty = DefaultView(MandelbrotSet);
         WinPropDialog dialog;
         dialog.show();
         Type(dialog.TopEdge(), "1.25");
         QCOMPARE(dialog.findChild<QLabel*>("lblTEdgeV")->text(), QString("1.25"));
+        for (const char* box : {"txtLEdge", "txtREdge", "txtTEdge", "txtBEdge"}) {
+            Type(dialog.findChild<QLineEdit*>(box), "-1.234568E+07");
+        }
+        for (QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (label->objectName() == "picWindow") {
+                continue;
+            }
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+                     qPrintable(label->objectName()));
+            QVERIFY2(dialog.rect().contains(label->geometry()), qPrintable(label->objectName()));
+        }
     }
 
     void okStoresTheEdges() {
@@ -100,6 +119,11 @@ private slots:
                                           << "-5";
         QTest::newRow("right equal to left") << "txtREdge"
                                              << "-1.833333";
+        // Beyond the range of a single: it would be stored as infinity.
+        QTest::newRow("top beyond a single") << "txtTEdge"
+                                             << "1E+39";
+        QTest::newRow("left beyond a single") << "txtLEdge"
+                                              << "-1E+39";
     }
 
     void rejections() {

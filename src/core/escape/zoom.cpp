@@ -31,7 +31,7 @@ std::optional<WindowProperty> ZoomIn(const WindowProperty& property, int anchorX
     return zoomed;
 }
 
-WindowProperty ZoomOut(const WindowProperty& property) {
+std::optional<WindowProperty> ZoomOut(const WindowProperty& property) {
     const double left = property.Left;
     const double right = property.Right;
     const double top = property.Top;
@@ -41,6 +41,10 @@ WindowProperty ZoomOut(const WindowProperty& property) {
     widened.Right = static_cast<float>((3.0 * right - left) / 2.0);
     widened.Top = static_cast<float>((3.0 * top - bottom) / 2.0);
     widened.Bottom = static_cast<float>((3.0 * bottom - top) / 2.0);
+    if (!std::isfinite(widened.Left) || !std::isfinite(widened.Right) ||
+        !std::isfinite(widened.Top) || !std::isfinite(widened.Bottom)) {
+        return std::nullopt;
+    }
     return widened;
 }
 

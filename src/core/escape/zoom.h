@@ -15,7 +15,7 @@ std::optional<WindowProperty> ZoomIn(const WindowProperty& property, int anchorX
                                      int cornerX, int cornerY, int width, int height);
 
 // The view twice as wide and twice as high about the same centre, computed in double and
-// stored in single.
-WindowProperty ZoomOut(const WindowProperty& property);
+// stored in single. Nothing when an edge leaves the range of a single.
+std::optional<WindowProperty> ZoomOut(const WindowProperty& property);
 
 } // namespace vorlith

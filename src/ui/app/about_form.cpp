@@ -3,11 +3,13 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <qdrawutil.h>
 
 #include "ui/app/resources.h"
 #include "ui/app/shared_state.h"
 #include "ui/app/twips.h"
 #include "ui/app/window_helpers.h"
+#include "ui/app/window_type.h"
 
 namespace vorlith {
 
@@ -17,6 +19,9 @@ namespace {
 constexpr int SeparatorLeft = 300;
 constexpr int SeparatorRight = 5500;
 constexpr int SeparatorTop = 2050;
+// The fixed dialog border the splash draws around its client area, in pixels: a raised panel of
+// two lines and one line of the face colour.
+constexpr int SplashBorder = 3;
 
 } // namespace
 
@@ -39,6 +44,13 @@ AboutForm::AboutForm(QWidget* parent)
     connect(cmdOK_, &QPushButton::clicked, this, &QDialog::accept);
 }
 
+// The About box closes by its OK button only: Esc and the window manager's close do nothing.
+void AboutForm::reject() {
+    if (splash_) {
+        QDialog::reject();
+    }
+}
+
 void AboutForm::Load() {
     lblAppName_->setText(QString::fromStdString(AppInfo.Title) + " - 32-Bit");
     lblVersion_->setText(QString::fromStdString(VersionText(AppInfo)));
@@ -52,15 +64,22 @@ void AboutForm::Load() {
     CenterForm(this);
     splash_ = QuietMode == QuietModes::StartingUp;
     if (splash_) {
-        // No caption, no control box: no caption bar at all.
+        // No caption, no control box: no caption bar at all, only the fixed dialog border, which
+        // the form draws itself since window managers offer no border without a caption bar.
         setWindowTitle(QString());
         setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+        border_ = SplashBorder;
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            child->move(child->pos() + QPoint(border_, border_));
+        }
+        setFixedSize(size() + QSize(2 * border_, 2 * border_));
         HideControl(cmdOK_);
         MakeTopmost(this);
         CenterForm(this);
         show();
         repaint();
     } else {
+        AskForNoMinimiseOrMaximise(this);
         ShowControl(cmdOK_);
     }
 }
@@ -68,9 +87,12 @@ void AboutForm::Load() {
 void AboutForm::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
     QPainter painter(this);
-    const int left = Px(SeparatorLeft);
-    const int right = Px(SeparatorRight);
-    const int top = Px(SeparatorTop);
+    if (border_ > 0) {
+        qDrawWinPanel(&painter, rect(), palette(), false);
+    }
+    const int left = Px(SeparatorLeft) + border_;
+    const int right = Px(SeparatorRight) + border_;
+    const int top = Px(SeparatorTop) + border_;
     // The grey separator and its white highlight one pixel below: an etched line.
     painter.setPen(QColor(128, 128, 128));
     painter.drawLine(left, top, right, top);

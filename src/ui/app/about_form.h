@@ -20,6 +20,8 @@ public:
     void Load();
     bool IsSplash() const { return splash_; }
 
+    void reject() override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -31,6 +33,7 @@ private:
     QLabel* lblAuthor_;
     QLabel* lblDisclaimer_;
     bool splash_ = false;
+    int border_ = 0; // pixels of the border the form draws around its client area
 };
 
 // Help > About...: a fresh About box, shown modally until OK.

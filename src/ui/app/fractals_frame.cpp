@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include <QCloseEvent>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QShortcut>
 
 #include "ui/app/about_form.h"
 #include "ui/app/help_window.h"
@@ -23,6 +25,15 @@ namespace {
 
 FractalsFrame* runningFrame = nullptr;
 
+// Where a new child window's top-left corner goes in the workspace, as laid out: 996, 1524.
+constexpr int ChildLeftTwips = 996;
+constexpr int ChildTopTwips = 1524;
+// The restored frame: its client area below the menu bar, and where that area's corner lies.
+constexpr int RestoredLeftTwips = 72;
+constexpr int RestoredTopTwips = 648;
+constexpr int RestoredClientWidthTwips = 9456;
+constexpr int RestoredClientHeightTwips = 6756;
+
 } // namespace
 
 FractalsFrame* FractalsFrame::Instance() {
@@ -35,6 +46,8 @@ FractalsFrame::FractalsFrame() : workspace_(new QMdiArea(this)) {
     setWindowTitle("Vorlith");
     setAttribute(Qt::WA_DeleteOnClose);
     workspace_->setObjectName("Workspace");
+    // Bringing a window forward never maximises it: only the window the user maximised is.
+    workspace_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     // The standard workspace background of a multiple-document frame.
     workspace_->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(workspace_);
@@ -46,8 +59,13 @@ FractalsFrame::FractalsFrame() : workspace_(new QMdiArea(this)) {
         }
     });
     BuildMenus();
-    // The restored size and place: a client area of 9456 x 6756 twips at 72, 648.
-    setGeometry(PxRect(72, 648, 9456, 6756));
+    // Ctrl+F4 closes the active child window.
+    auto* closeChild = new QShortcut(QKeySequence("Ctrl+F4"), this);
+    connect(closeChild, &QShortcut::activated, workspace_, &QMdiArea::closeActiveSubWindow);
+    // The restored size and place: a client area of 9456 x 6756 twips below the menu bar.
+    const QRect client = PxRect(RestoredLeftTwips, RestoredTopTwips, RestoredClientWidthTwips,
+                                RestoredClientHeightTwips);
+    setGeometry(client.adjusted(0, 0, 0, menuBar()->sizeHint().height()));
 }
 
 FractalsFrame::~FractalsFrame() {
@@ -70,13 +88,66 @@ QWidget* FractalsFrame::ActiveChild() const {
     return active ? active->widget() : nullptr;
 }
 
-QMdiSubWindow* FractalsFrame::AddChild(QWidget* child, QSize outerSize) {
+QMdiSubWindow* FractalsFrame::AddChild(QWidget* child, QSize clientSize) {
     QMdiSubWindow* sub = workspace_->addSubWindow(child);
     sub->setWindowIcon(child->windowIcon());
-    if (outerSize.isValid()) {
-        sub->resize(outerSize);
+    if (clientSize.isValid()) {
+        sub->resize(clientSize.grownBy(ChildFrameMargins(sub)));
     }
+    sub->move(NewChildPlace(sub));
     return sub;
+}
+
+// The caption bar and borders around a child window's client area.
+QMargins FractalsFrame::ChildFrameMargins(QMdiSubWindow* sub) {
+    sub->ensurePolished();
+    QLayout* layout = sub->layout();
+    return sub->contentsMargins() + (layout ? layout->contentsMargins() : QMargins());
+}
+
+// New windows open at the place laid out for them; when an open window has its corner there
+// already, one caption bar further down and to the right, and so on, always inside the
+// workspace.
+QPoint FractalsFrame::NewChildPlace(QMdiSubWindow* sub) const {
+    const QSize area = workspace_->viewport()->size();
+    const int step = std::max(ChildFrameMargins(sub).top(), 1);
+    QList<QPoint> taken;
+    for (QMdiSubWindow* other : OpenSubWindows()) {
+        if (other != sub && !other->isMinimized() && !other->isMaximized()) {
+            taken.append(other->pos());
+        }
+    }
+    QPoint place = PxPoint(ChildLeftTwips, ChildTopTwips);
+    while (taken.contains(place) && place.x() + sub->width() <= area.width() &&
+           place.y() + sub->height() <= area.height()) {
+        place += QPoint(step, step);
+    }
+    place.setX(std::max(0, std::min(place.x(), area.width() - sub->width())));
+    place.setY(std::max(0, std::min(place.y(), area.height() - sub->height())));
+    return place;
+}
+
+// After a child window closed, the one beneath it becomes the active child, as the frame's
+// own windows would have it, and the tool box serves it.
+void FractalsFrame::ActivateTopChild() {
+    QMdiSubWindow* next = workspace_->currentSubWindow();
+    if (!next) {
+        const QList<QMdiSubWindow*> stacked = workspace_->subWindowList(QMdiArea::StackingOrder);
+        for (auto it = stacked.crbegin(); it != stacked.crend() && !next; ++it) {
+            if (((*it)->isVisible() || (*it)->isMinimized()) && (*it)->widget()) {
+                next = *it;
+            }
+        }
+    }
+    if (!next) {
+        return;
+    }
+    workspace_->setActiveSubWindow(next);
+    // The workspace may have made it its current window already, without activating it.
+    auto* child = qobject_cast<CommandWindow*>(next->widget());
+    if (child && (ActiveChildForm != child || ActiveWindowKind == 0)) {
+        child->Activated();
+    }
 }
 
 void FractalsFrame::BuildMenus() {
@@ -163,7 +234,7 @@ void FractalsFrame::FillWindowMenu() {
 void FractalsFrame::Arrange(Arrangement arrangement) {
     switch (arrangement) {
     case Cascade:
-        workspace_->cascadeSubWindows();
+        CascadeWindows();
         break;
     case TileHorizontal:
         TileInOneDirection(true);
@@ -174,6 +245,44 @@ void FractalsFrame::Arrange(Arrangement arrangement) {
     case ArrangeIcons:
         LineUpIcons();
         break;
+    }
+}
+
+// Cascading gives every window that is not minimised the same size, two thirds of the
+// workspace's height less, and steps them one caption bar down and to the right from the
+// top-left corner, starting again at the corner when the steps reach the bottom. The active
+// window ends on top.
+void FractalsFrame::CascadeWindows() {
+    QList<QMdiSubWindow*> windows;
+    QMdiSubWindow* active = workspace_->activeSubWindow();
+    for (QMdiSubWindow* sub : workspace_->subWindowList(QMdiArea::StackingOrder)) {
+        if (sub->isVisible() && !sub->isMinimized()) {
+            windows.append(sub);
+        }
+    }
+    if (windows.isEmpty()) {
+        return;
+    }
+    if (active && windows.removeOne(active)) {
+        windows.append(active);
+    }
+    const QSize area = workspace_->viewport()->size();
+    const int step = std::max(ChildFrameMargins(windows.first()).top(), 1);
+    const int steps = std::max(area.height() / (3 * step), 1);
+    const QSize size(std::max(area.width() - step * steps, 1),
+                     std::max(area.height() - step * steps, 1));
+    int n = 0;
+    for (QMdiSubWindow* sub : windows) {
+        if (sub->isMaximized()) {
+            sub->showNormal();
+        }
+        const int offset = step * (n % (steps + 1));
+        sub->setGeometry(QRect(QPoint(offset, offset), size));
+        sub->raise();
+        ++n;
+    }
+    if (active) {
+        workspace_->setActiveSubWindow(active);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMargins>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -23,8 +24,11 @@ public:
     QMdiArea* Workspace() const { return workspace_; }
     // The frame's active child window (the widget inside the active subwindow), or none.
     QWidget* ActiveChild() const;
-    // Puts a new child window into the workspace, its outer size the given one when there is one.
-    QMdiSubWindow* AddChild(QWidget* child, QSize outerSize = {});
+    // Puts a new child window into the workspace at the place laid out for new windows, its
+    // client area the given size when there is one.
+    QMdiSubWindow* AddChild(QWidget* child, QSize clientSize = {});
+    // Makes the topmost open child window the active one when none is.
+    void ActivateTopChild();
 
     // The four arrangements, by their codes 0 to 3.
     enum Arrangement { Cascade = 0, TileHorizontal = 1, TileVertical = 2, ArrangeIcons = 3 };
@@ -40,7 +44,10 @@ private:
     void BuildMenus();
     void FillWindowMenu();
     QList<QMdiSubWindow*> OpenSubWindows() const;
+    void CascadeWindows();
     void TileInOneDirection(bool stacked);
+    static QMargins ChildFrameMargins(QMdiSubWindow* sub);
+    QPoint NewChildPlace(QMdiSubWindow* sub) const;
     void LineUpIcons();
 
     QMdiArea* workspace_;

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include "ui/app/shared_state.h"
+#include "ui/app/window_type.h"
 
 namespace vorlith {
 
@@ -43,15 +44,25 @@ int ShowMessage(const QString& text, int flags) {
     if (!parent) {
         parent = MainFrameForm;
     }
+    // The caption bar of the standard message box: a close box when OK is the only answer.
+    const bool yesNo = (flags & MessageFlags::ButtonsMask) == MessageFlags::YesNo;
+    Qt::WindowFlags frame = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
+                            Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (!yesNo) {
+        frame |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    }
     QMessageBox box(IconFor(flags), QString::fromStdString(AppInfo.Title), text,
-                    QMessageBox::NoButton, parent);
+                    QMessageBox::NoButton, parent, frame);
     box.setObjectName("MessageBox");
-    if ((flags & MessageFlags::ButtonsMask) == MessageFlags::YesNo) {
+    if (yesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
     box.setWindowModality(Qt::ApplicationModal);
+    // The message box adds a close box to any flags it is given.
+    box.setWindowFlags(frame);
+    AskForNoMinimiseOrMaximise(&box);
     const int answer = box.exec();
     switch (answer) {
     case QMessageBox::Yes:

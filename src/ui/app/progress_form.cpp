@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <QCloseEvent>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
@@ -11,11 +12,13 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "ui/app/event_wait.h"
 #include "ui/app/persistent_image.h"
 #include "ui/app/resources.h"
 #include "ui/app/shared_state.h"
 #include "ui/app/twips.h"
 #include "ui/app/window_helpers.h"
+#include "ui/app/window_type.h"
 
 namespace vorlith {
 
@@ -55,6 +58,8 @@ constexpr Colour Navy = Rgb(0, 0, 128);
 constexpr Colour White = Rgb(255, 255, 255);
 // Drawings that come faster than this wait for the next one: the screen cannot show them.
 constexpr qint64 FrameMilliseconds = 16;
+// How long a new window may take to come on the screen before the copy goes on without it.
+constexpr int ExposureMilliseconds = 1000;
 
 QPointer<ProgressForm> progressForm;
 
@@ -112,6 +117,7 @@ ProgressForm::ProgressForm(QWidget* owner)
 }
 
 void ProgressForm::Load() {
+    AskForNoMinimiseOrMaximise(this);
     setWindowIcon(ResourceIcon(101));
     const QPixmap icon = ResourceIcon(101).pixmap(32, 32);
     picAppIcon_->setPixmap(icon);
@@ -123,9 +129,17 @@ void ProgressForm::Load() {
     setWindowTitle(QString::fromStdString(AppInfo.Title));
     lblDisclaimer_->setText(QString::fromStdString(AppInfo.Disclaimer));
     show();
-    // The first paint may come before the window is fully on the screen; paint once more when
-    // the event loop next runs.
+    // The copy that follows does not go back to the event loop, and a window that the window
+    // system has not yet put on the screen shows nothing of what is painted into it.
+    WaitUntilExposed(this, ExposureMilliseconds);
+    // One more paint when the event loop next runs.
     timer1_->start();
+}
+
+// The window has no control box: a close box that the window manager draws all the same does
+// nothing; EndProgress closes it.
+void ProgressForm::closeEvent(QCloseEvent* event) {
+    event->ignore();
 }
 
 void ProgressForm::SetStatus(const QString& status) {

@@ -35,6 +35,9 @@ public:
     // The percentage text of the last drawing.
     QString PercentText() const { return shownText_; }
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void ShowBar(bool now);
 

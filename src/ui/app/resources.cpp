@@ -45,12 +45,13 @@ QImage TriangleImage(int size, QRgb figure, QRgb gap, QRgb outside) {
     return image;
 }
 
-// The Mandelbrot set over [-2.1, 0.7] x [-1.4, 1.4], optionally turned on its side.
-bool InMandelbrot(int x, int y, int size, bool onSide) {
-    const int u = onSide ? y : x;
-    const int v = onSide ? size - 1 - x : y;
-    const WindowProperty view{MandelbrotSet, -2.1f, 0.7f, 1.4f, -1.4f};
-    return EscapeCount(view, u, v, size, size) == MaxEscapeCount;
+bool InMandelbrot(const WindowProperty& view, int x, int y, int size) {
+    return EscapeCount(view, x, y, size, size) == MaxEscapeCount;
+}
+
+// The Mandelbrot set over [-2.1, 0.7] x [-1.4, 1.4].
+bool InIconMandelbrot(int x, int y, int size) {
+    return InMandelbrot({MandelbrotSet, -2.1f, 0.7f, 1.4f, -1.4f}, x, y, size);
 }
 
 QImage MandelbrotIconImage(int size) {
@@ -64,7 +65,7 @@ QImage MandelbrotIconImage(int size) {
             if (dx + dy < corner) {
                 colour = qRgb(255, 0, 0);
             }
-            if (InMandelbrot(x, y, size, false)) {
+            if (InIconMandelbrot(x, y, size)) {
                 colour = qRgb(0, 0, 0);
             }
             image.setPixel(x, y, colour);
@@ -132,12 +133,16 @@ QCursor ResourceCursor(int number) {
         return cursor;
     }
     case 102: {
-        // The set lying on its side, its cusp towards the hot spot in the middle of the left edge.
+        // The set lying on its side, its real axis across, the tip of its spike at -2 on the hot
+        // spot in the middle of the left edge: column 0 is -2 and row 15 the real axis, exactly.
+        constexpr float Step = 3.0f / 32.0f;
+        const WindowProperty view{MandelbrotSet, -2.0f, -2.0f + 32 * Step, 15 * Step,
+                                  15 * Step - 32 * Step};
         QImage shape(size, size, QImage::Format_ARGB32);
         shape.fill(Qt::transparent);
         for (int y = 0; y < size; ++y) {
             for (int x = 0; x < size; ++x) {
-                if (InMandelbrot(x, y, size, true)) {
+                if (InMandelbrot(view, x, y, size)) {
                     shape.setPixel(x, y, qRgb(0, 0, 0));
                 }
             }

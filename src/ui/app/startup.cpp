@@ -16,6 +16,7 @@
 #include "ui/app/message_box.h"
 #include "ui/app/shared_state.h"
 #include "ui/app/storage_adapter.h"
+#include "ui/app/termination_signals.h"
 #include "ui/catalogue/catalogue.h"
 #include "ui/toolbox/popup_menus.h"
 
@@ -82,6 +83,8 @@ bool Main(const StartupOptions& options) {
     font.setPointSizeF(8.0);
     QApplication::setFont(font);
 
+    QuitOnTerminationSignals();
+    RemoveAbandonedTemporaryDirectories();
     ProgramTemporaryDirectory();
     QuietMode = QuietModes::StartingUp;
     auto* splash = new AboutForm();

@@ -1,9 +1,14 @@
 #include "ui/app/storage_adapter.h"
 
+#include <cerrno>
 #include <memory>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "ui/app/message_box.h"
@@ -15,18 +20,73 @@ namespace vorlith {
 namespace {
 
 std::unique_ptr<QTemporaryDir> temporaryDirectory;
+QString temporaryBase; // where the folders are made; empty for the user's temporary location
+
+QString TemporaryBase() {
+    return temporaryBase.isEmpty() ? QDir::tempPath() : temporaryBase;
+}
+
+// "vorlith-<process id>-<six characters>": the folder tells which copy made it.
+const QRegularExpression& FolderName() {
+    static const QRegularExpression name("^vorlith-([0-9]+)-[A-Za-z0-9]{6}$");
+    return name;
+}
+
+bool ProcessRuns(qint64 pid) {
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
 
 } // namespace
 
+void SetTemporaryBase(const QString& base) {
+    temporaryBase = base;
+}
+
 QString ProgramTemporaryDirectory() {
     if (!temporaryDirectory || !temporaryDirectory->isValid()) {
-        temporaryDirectory = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/vorlith-XXXXXX");
+        temporaryDirectory = std::make_unique<QTemporaryDir>(
+            QDir(TemporaryBase())
+                .filePath(QString("vorlith-%1-XXXXXX").arg(QCoreApplication::applicationPid())));
     }
-    return temporaryDirectory->path();
+    return temporaryDirectory->isValid() ? temporaryDirectory->path() : QString();
 }
 
 void RemoveProgramTemporaryDirectory() {
     temporaryDirectory.reset();
+}
+
+int RemoveAbandonedTemporaryDirectories() {
+    const QDir base(TemporaryBase());
+    int removed = 0;
+    for (const QString& name : base.entryList({"vorlith-*"}, QDir::Dirs | QDir::Hidden)) {
+        const QRegularExpressionMatch match = FolderName().match(name);
+        if (!match.hasMatch()) {
+            continue;
+        }
+        const qint64 pid = match.captured(1).toLongLong();
+        const QString path = base.filePath(name);
+        // Only a real folder of this user's, whose copy of the program is gone.
+        struct stat status {};
+        if (::lstat(QFile::encodeName(path).constData(), &status) != 0 ||
+            !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid() || pid <= 0 ||
+            pid == QCoreApplication::applicationPid() || ProcessRuns(pid)) {
+            continue;
+        }
+        if (QDir(path).removeRecursively()) {
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+bool TemporaryFilesUsable(DataFileUse use) {
+    if (!ProgramTemporaryDirectory().isEmpty()) {
+        return true;
+    }
+    vorlith::ShowMessage(use == DataFileUse::Save ? "Unable to write to file."
+                                                  : "Unable to read file successfully.",
+                         MessageFlags::Warning | MessageFlags::OkOnly);
+    return false;
 }
 
 std::filesystem::path ToPath(const QString& path) {
@@ -71,8 +131,13 @@ void WindowStorageUi::SetBusy(bool busy) {
     }
 }
 
+// Never a relative name, which would put the temporary files into the current directory: when
+// the folder could not be made, a place below the program file itself, where nothing can be
+// created, read or removed, so that every use of a temporary file fails and touches nothing.
 std::filesystem::path WindowStorageUi::TemporaryDirectory() const {
-    return ToPath(ProgramTemporaryDirectory());
+    const QString folder = ProgramTemporaryDirectory();
+    return ToPath(folder.isEmpty() ? QCoreApplication::applicationFilePath() + "/unavailable"
+                                   : folder);
 }
 
 } // namespace vorlith

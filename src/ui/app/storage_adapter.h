@@ -23,9 +23,20 @@ public:
 
 // The program's own directory for "SAVFRAME.TMP", "VORLITH.TMP" and "VALIDATE.TMP": private to
 // this running copy, under the user's temporary location, created at start-up and removed when
-// the program ends.
+// the program ends. Its name holds the process id of the copy that made it. The empty text when
+// it could not be made.
 QString ProgramTemporaryDirectory();
 void RemoveProgramTemporaryDirectory();
+// Removes the temporary folders of copies of the program that no longer run: folders of this
+// user's only, whose process is gone. Returns how many went.
+int RemoveAbandonedTemporaryDirectories();
+// Tests put the folders elsewhere than the user's temporary location.
+void SetTemporaryBase(const QString& base);
+
+// Whether data files can be saved and read. Without the temporary folder they cannot: shows the
+// message that a failed save or load of the kind shows, and returns false.
+enum class DataFileUse { Save, Load };
+bool TemporaryFilesUsable(DataFileUse use);
 
 // Between Qt's texts and the storage layer's file names.
 std::filesystem::path ToPath(const QString& path);

@@ -1,11 +1,24 @@
 #pragma once
 
+#include <functional>
+
+#include <QMargins>
+#include <QPoint>
+#include <QSize>
+
 class QLabel;
 class QRect;
 class QWidget;
 
 namespace vorlith {
 
+// The caption bar and borders that the window manager puts around a top-level window: its own
+// once it has them; before it is framed, those of another framed window of the program.
+QMargins ExpectedFrameMargins(const QWidget* window);
+// Moves a top-level window so that its outer top-left corner is where place says for its outer
+// size, caption bar and borders included. A window that is not framed yet is placed with the
+// frame it is expected to get, and placed again if the frame it gets differs.
+void PlaceWindowFrame(QWidget* window, const std::function<QPoint(QSize)>& place);
 // Moves a top-level window to the middle of its screen, keeping its size.
 void CenterForm(QWidget* form);
 // Enables and shows a control, or disables and hides it.

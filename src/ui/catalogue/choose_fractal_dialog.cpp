@@ -9,6 +9,7 @@
 #include "ui/app/shared_state.h"
 #include "ui/app/twips.h"
 #include "ui/app/window_helpers.h"
+#include "ui/app/window_type.h"
 #include "ui/catalogue/catalogue.h"
 
 namespace vorlith {
@@ -37,6 +38,7 @@ ChooseFractalDialog::ChooseFractalDialog(QWidget* parent)
     cmdCancel_->setGeometry(PxRect(2267, 2900, 1200, 360));
     cmdCancel_->setAutoDefault(false);
 
+    AskForNoMinimiseOrMaximise(this);
     // Set-up: icon, centred, the entries in catalogue order.
     setWindowIcon(ResourceIcon(101));
     for (int index = 1; index <= CatalogueSize; ++index) {

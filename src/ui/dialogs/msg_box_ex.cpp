@@ -13,6 +13,7 @@
 #include "ui/app/shared_state.h"
 #include "ui/app/twips.h"
 #include "ui/app/window_helpers.h"
+#include "ui/app/window_type.h"
 
 namespace vorlith {
 
@@ -55,6 +56,7 @@ MsgBoxExForm::MsgBoxExForm(QWidget* parent)
       lblPrompt_(new QLabel(this)), txtInput_(new QLineEdit(this)), cmd1_(MakeButton(this, "cmd1")),
       cmd2_(MakeButton(this, "cmd2")), cmd3_(MakeButton(this, "cmd3")) {
     setObjectName("frmMsgBoxEx");
+    AskForNoMinimiseOrMaximise(this);
     setFixedWidth(Px(ClientWidth));
     lblPrompt_->setObjectName("lblPrompt");
     lblPrompt_->setAttribute(Qt::WA_TranslucentBackground);

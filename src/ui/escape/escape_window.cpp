@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -38,6 +39,11 @@ constexpr int MinimumZoomPixels = 3;
 
 const Colour ZoomRectangleColour = Rgb(192, 192, 192);
 
+// One resize question at a time: windows resized together (by tiling, say) ask in turn, each
+// once the question before it has been answered.
+bool resizeQuestionOpen = false;
+QList<QPointer<EscapeWindow>> windowsWaitingToAsk;
+
 } // namespace
 
 void EscapeWindow::SetWorkerThreads(int threads) {
@@ -71,6 +77,11 @@ QSize EscapeWindow::OuterSize() const {
     return sub ? sub->size() : size();
 }
 
+bool EscapeWindow::ShownMaximized() const {
+    QMdiSubWindow* sub = SubWindow();
+    return sub ? sub->isMaximized() : isMaximized();
+}
+
 void EscapeWindow::Load() {
     anchor_ = {-1, -1};
     ignoreResize_ = true;
@@ -94,11 +105,17 @@ void EscapeWindow::Load() {
     }
     timer1_.start();
     savedSize_ = OuterSize();
+    savedMaximized_ = ShownMaximized();
     ignoreResize_ = false;
 }
 
 void EscapeWindow::Activated() {
     SetToolBoxLayout(this, property_.FractalType);
+    // A resize that came while the window could not be seen is asked about now.
+    if (askingAboutResize_ && !resizeQuestionPending_ && !questionOpen_) {
+        resizeQuestionPending_ = true;
+        QTimer::singleShot(0, this, &EscapeWindow::AskAboutResize);
+    }
 }
 
 void EscapeWindow::Unload() {
@@ -317,7 +334,18 @@ void EscapeWindow::Refresh() {
 }
 
 void EscapeWindow::ZoomOut() {
-    ReplaceProperty(vorlith::ZoomOut(property_));
+    const auto widened = vorlith::ZoomOut(property_);
+    if (!widened) {
+        RequestStop();
+        if (StillOpenAfter([] {
+                ShowMessage("Overflow. Unable to zoom out.",
+                            MessageFlags::Warning | MessageFlags::OkOnly);
+            })) {
+            timer1_.start();
+        }
+        return;
+    }
+    ReplaceProperty(*widened);
 }
 
 void EscapeWindow::WindowProperties() {
@@ -352,7 +380,7 @@ const QString PropertiesFilter = "Window Properties (*.FPR)|*.FPR|All files (*.*
 
 void EscapeWindow::SaveProp() {
     const QString path = ShowSaveDialog(PropertiesFilter, ".FPR", "Save Window Properties");
-    if (path.isEmpty()) {
+    if (path.isEmpty() || !TemporaryFilesUsable(DataFileUse::Save)) {
         return;
     }
     WindowStorageUi ui;
@@ -365,7 +393,7 @@ void EscapeWindow::LoadProp() {
     if (!StillOpenAfter([&path] {
             path = ShowOpenDialog(PropertiesFilter, "FPR", "Open Window Properties");
         }) ||
-        path.isEmpty()) {
+        path.isEmpty() || !TemporaryFilesUsable(DataFileUse::Load)) {
         return;
     }
     std::optional<WindowEdges> edges;
@@ -401,6 +429,8 @@ void EscapeWindow::mousePressEvent(QMouseEvent* event) {
         anchor_ = {-1, -1};
         return;
     }
+    stateBeforePress_ = drawState_;
+    cursorBeforePress_ = cursor();
     // The pass under way stops before the outline goes over the picture.
     RequestStop();
     anchor_ = corner_ = event->position().toPoint();
@@ -426,26 +456,35 @@ void EscapeWindow::mouseReleaseEvent(QMouseEvent* event) {
     }
     XorZoomRectangle();
     corner_ = event->position().toPoint();
-    PersistentImage& picture = Picture();
-    picture.SetPenColour(ZoomRectangleColour);
-    picture.RectangleOutline(anchor_.x(), anchor_.y(), corner_.x(), corner_.y());
-    update(QRect(anchor_, corner_).normalized().adjusted(-1, -1, 1, 1));
-    setCursor(Qt::CrossCursor);
-
     const QPoint anchor = anchor_;
     anchor_ = {-1, -1};
     // A click, or the first click of a double-click, is no zoom: collapsing the view to a
-    // point could not be undone by zooming out. The picture is drawn again as it was.
+    // point could not be undone by zooming out. Its outline is gone again; a finished or
+    // stopped picture stays as it is, and only a pass that the press interrupted starts anew.
     if (std::abs(corner_.x() - anchor.x()) < MinimumZoomPixels ||
         std::abs(corner_.y() - anchor.y()) < MinimumZoomPixels) {
-        timer1_.start();
+        if (stateBeforePress_ == Drawing) {
+            timer1_.start();
+        } else {
+            drawState_ = stateBeforePress_;
+            setCursor(cursorBeforePress_);
+        }
         return;
     }
+    PersistentImage& picture = Picture();
+    picture.SetPenColour(ZoomRectangleColour);
+    picture.RectangleOutline(anchor.x(), anchor.y(), corner_.x(), corner_.y());
+    update(QRect(anchor, corner_).normalized().adjusted(-1, -1, 1, 1));
+    setCursor(Qt::CrossCursor);
     const auto zoomed =
         ZoomIn(property_, anchor.x(), anchor.y(), corner_.x(), corner_.y(), width(), height());
     if (!zoomed) {
-        ShowMessage("Overflow. Unable to zoom in.", MessageFlags::Warning | MessageFlags::OkOnly);
-        timer1_.start();
+        if (StillOpenAfter([] {
+                ShowMessage("Overflow. Unable to zoom in.",
+                            MessageFlags::Warning | MessageFlags::OkOnly);
+            })) {
+            timer1_.start();
+        }
         return;
     }
     property_ = *zoomed;
@@ -457,10 +496,13 @@ void EscapeWindow::mouseDoubleClickEvent(QMouseEvent* /*event*/) {
 }
 
 // --- Resizing ---------------------------------------------------------------------------------
+//
+// The picture keeps its size until the user has answered the question: a window that grew shows
+// black beyond it, one that shrank hides part of it, and No gives the window back its old size
+// with the picture whole. A pass under way holds still meanwhile.
 
 void EscapeWindow::resizeEvent(QResizeEvent* event) {
     CommandWindow::resizeEvent(event);
-    Picture().Resize(size());
     if (ignoreResize_) {
         // Qt sends the resize of the window's first showing while it is being set up; that is
         // the resize passed over.
@@ -471,47 +513,108 @@ void EscapeWindow::resizeEvent(QResizeEvent* event) {
         firstResizeSeen_ = true;
         return;
     }
+    askingAboutResize_ = true;
     // Asked once the resizing is over, so that tiling and cascading ask each window in turn.
-    if (!resizeQuestionPending_) {
+    if (!resizeQuestionPending_ && !questionOpen_) {
         resizeQuestionPending_ = true;
         QTimer::singleShot(0, this, &EscapeWindow::AskAboutResize);
     }
 }
 
+// Whether the user can see the window: shown, not minimised, not behind a maximised window.
+bool EscapeWindow::SeenByUser() const {
+    QMdiSubWindow* sub = SubWindow();
+    if (!isVisible() || (sub && sub->isMinimized())) {
+        return false;
+    }
+    if (!sub || !sub->mdiArea() || sub->isMaximized()) {
+        return true;
+    }
+    for (QMdiSubWindow* other : sub->mdiArea()->subWindowList()) {
+        if (other != sub && other->isVisible() && other->isMaximized()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void EscapeWindow::AskNextWaitingWindow() {
+    while (!resizeQuestionOpen && !windowsWaitingToAsk.isEmpty()) {
+        const QPointer<EscapeWindow> next = windowsWaitingToAsk.takeFirst();
+        if (next) {
+            next->resizeQuestionPending_ = true;
+            QTimer::singleShot(0, next, &EscapeWindow::AskAboutResize);
+            return;
+        }
+    }
+}
+
 void EscapeWindow::AskAboutResize() {
     resizeQuestionPending_ = false;
-    QMdiSubWindow* sub = SubWindow();
-    // A minimised window shows no picture; nothing to recalculate until it is restored.
-    if (OuterSize() == savedSize_ || (sub && sub->isMinimized()) || !isVisible()) {
+    if (!askingAboutResize_ || questionOpen_) {
+        AskNextWaitingWindow();
         return;
     }
-    askingAboutResize_ = true;
+    if (OuterSize() == savedSize_ && ShownMaximized() == savedMaximized_) {
+        // Back to the size it had: nothing to ask.
+        AnswerResize(false);
+        AskNextWaitingWindow();
+        return;
+    }
+    // A window the user cannot see is asked when it is seen again; until then it keeps its
+    // picture and its pass holds still.
+    if (!SeenByUser()) {
+        AskNextWaitingWindow();
+        return;
+    }
+    if (resizeQuestionOpen) {
+        if (!windowsWaitingToAsk.contains(this)) {
+            windowsWaitingToAsk.append(this);
+        }
+        return;
+    }
+    resizeQuestionOpen = true;
+    questionOpen_ = true;
     int answer = MessageResult::No;
-    if (!StillOpenAfter([&answer] {
-            answer = ShowMessage("WARNING: Are you sure that you want to resize the window? The "
-                                 "fractal will have to be re-calculated!",
-                                 MessageFlags::SystemModal | MessageFlags::Question |
-                                     MessageFlags::YesNo);
-        })) {
+    const bool open = StillOpenAfter([&answer] {
+        answer =
+            ShowMessage("WARNING: Are you sure that you want to resize the window? The "
+                        "fractal will have to be re-calculated!",
+                        MessageFlags::SystemModal | MessageFlags::Question | MessageFlags::YesNo);
+    });
+    resizeQuestionOpen = false;
+    AskNextWaitingWindow();
+    if (!open) {
         return;
     }
-    askingAboutResize_ = false;
-    if (answer == MessageResult::Yes) {
+    questionOpen_ = false;
+    AnswerResize(answer == MessageResult::Yes);
+}
+
+void EscapeWindow::AnswerResize(bool keep) {
+    if (keep) {
+        askingAboutResize_ = false;
         RequestStop();
         savedSize_ = OuterSize();
+        savedMaximized_ = ShownMaximized();
         timer1_.start();
-    } else {
-        ignoreResize_ = true;
-        if (sub) {
-            if (sub->isMaximized()) {
+        return;
+    }
+    ignoreResize_ = true;
+    if (QMdiSubWindow* sub = SubWindow()) {
+        if (savedMaximized_ && !sub->isMaximized()) {
+            sub->showMaximized();
+        } else {
+            if (!savedMaximized_ && sub->isMaximized()) {
                 sub->showNormal();
             }
             sub->resize(savedSize_);
-        } else {
-            resize(savedSize_);
         }
-        ignoreResize_ = false;
+    } else {
+        resize(savedSize_);
     }
+    ignoreResize_ = false;
+    askingAboutResize_ = false;
     RequestSlice();
 }
 

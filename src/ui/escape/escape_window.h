@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QPoint>
 #include <QRgb>
@@ -89,17 +90,28 @@ private:
     void ReplaceProperty(const WindowProperty& property);
     void XorZoomRectangle();
     void AskAboutResize();
+    void AnswerResize(bool keep);
+    static void AskNextWaitingWindow();
+    bool SeenByUser() const;
     QSize OuterSize() const;
+    bool ShownMaximized() const;
 
     WindowProperty property_;
     std::int16_t drawState_ = Idle;
-    QSize savedSize_; // the outer size the window last accepted
+    QSize savedSize_;             // the outer size the window last accepted
+    bool savedMaximized_ = false; // and whether it was maximised then
     QPoint anchor_{-1, -1};
     QPoint corner_{-1, -1};
     bool ignoreResize_ = false;
     bool firstResizeSeen_ = false;
     bool resizeQuestionPending_ = false;
+    // A resize waits for the user's answer: the pass holds still and the picture stays as it
+    // was, so that No can give both back.
     bool askingAboutResize_ = false;
+    bool questionOpen_ = false;
+    // What a left-button press found, so that a click that is no zoom can leave things so.
+    std::int16_t stateBeforePress_ = Idle;
+    QCursor cursorBeforePress_;
 
     QTimer timer1_;
     std::shared_ptr<EscapeRenderJob> job_;

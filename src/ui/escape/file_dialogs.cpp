@@ -2,12 +2,35 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QMessageBox>
 
 #include "ui/app/shared_state.h"
 
 namespace vorlith {
 
 namespace {
+
+// The program's file dialog. Save As refuses a name in a folder that does not exist, as the path
+// must exist: it says so and stays open.
+class FileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (acceptMode() == AcceptSave && !files.isEmpty()) {
+            const QFileInfo chosen(files.first());
+            if (!chosen.isDir() && !chosen.absoluteDir().exists()) {
+                QMessageBox::warning(
+                    this, windowTitle(),
+                    QDir::toNativeSeparators(chosen.absolutePath()) +
+                        "\nThe path does not exist.\nCheck the path and try again.");
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
 
 FileDialogHandler& Handler() {
     static FileDialogHandler handler;
@@ -19,7 +42,7 @@ QString ShowFileDialog(bool save, const QString& filter, const QString& defaultE
     if (Handler()) {
         return Handler()({save, title, filter, defaultExtension});
     }
-    QFileDialog dialog(MainFrameForm, title, QDir::currentPath());
+    FileDialog dialog(MainFrameForm, title, QDir::currentPath());
     dialog.setObjectName(save ? "SaveDialog" : "OpenDialog");
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

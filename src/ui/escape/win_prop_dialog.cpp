@@ -1,5 +1,8 @@
 #include "ui/escape/win_prop_dialog.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -12,6 +15,7 @@
 #include "ui/app/shared_state.h"
 #include "ui/app/twips.h"
 #include "ui/app/window_helpers.h"
+#include "ui/app/window_type.h"
 #include "ui/catalogue/catalogue.h"
 
 namespace vorlith {
@@ -25,13 +29,48 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect 
     return label;
 }
 
+// A caption longer than its label's laid-out width widens the label to the right, up to
+// `rightLimit`.
+void FitCaption(QLabel* label, int rightLimit) {
+    const int wanted = label->fontMetrics().horizontalAdvance(label->text()) + 2;
+    if (wanted > label->width()) {
+        label->resize(std::min(wanted, rightLimit - label->x()), label->height());
+    }
+}
+
+// A value label keeps its laid-out place while its text fits and widens for a longer text:
+// about its centre when its text is centred, else to the right, but never past the dialog's
+// right edge, so that a long value such as -1.234568E+07 shows whole.
+void ShowValue(QLabel* label, QRect place, const QString& text) {
+    label->setText(text);
+    const int wanted = std::max(label->fontMetrics().horizontalAdvance(text) + 2, place.width());
+    QRect shown = place;
+    shown.setWidth(wanted);
+    if (label->alignment() & Qt::AlignHCenter) {
+        shown.moveLeft(place.center().x() - wanted / 2);
+    }
+    const int right = label->parentWidget()->width() - 2;
+    if (shown.right() > right) {
+        shown.moveRight(right);
+    }
+    label->setGeometry(shown);
+}
+
 QLineEdit* MakeEdgeBox(QWidget* parent, const char* name, QRect place, QLabel* valueLabel) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setGeometry(place);
     // The value label at the diagram's side follows every change of its box.
-    QObject::connect(box, &QLineEdit::textChanged, valueLabel, &QLabel::setText);
+    const QRect labelPlace = valueLabel->geometry();
+    QObject::connect(
+        box, &QLineEdit::textChanged, valueLabel,
+        [valueLabel, labelPlace](const QString& text) { ShowValue(valueLabel, labelPlace, text); });
     return box;
+}
+
+// Every edge must be a number within the range of a single.
+bool FitsSingle(double value) {
+    return std::isfinite(static_cast<float>(value));
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, QRect place) {
@@ -57,9 +96,9 @@ WinPropDialog::WinPropDialog(QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName("WinProp");
     setWindowTitle("Window Properties");
+    AskForNoMinimiseOrMaximise(this);
     setFixedSize(PxSize(4404, 4656));
 
-    MakeLabel(this, "lblFracType", "Fractal Type:", PxRect(200, 200, 1200, 200));
     cmbFracType_ = new QComboBox(this);
     cmbFracType_->setObjectName("cmbFracType");
     cmbFracType_->setGeometry(PxRect(1400, 160, 2800, 288));
@@ -71,13 +110,17 @@ WinPropDialog::WinPropDialog(QWidget* parent)
     auto* lblTEdgeV = MakeLabel(this, "lblTEdgeV", "", PxRect(3300, 1800, 900, 204));
     auto* lblBEdgeV = MakeLabel(this, "lblBEdgeV", "", PxRect(3300, 3720, 900, 204));
 
-    MakeLabel(this, "lblLEdge", "Left Edge:", PxRect(204, 600, 1000, 200));
+    // The captions may run up to the edge boxes.
+    const int boxesLeft = Px(1400) - 2;
+    FitCaption(MakeLabel(this, "lblFracType", "Fractal Type:", PxRect(200, 200, 1200, 200)),
+               boxesLeft);
+    FitCaption(MakeLabel(this, "lblLEdge", "Left Edge:", PxRect(204, 600, 1000, 200)), boxesLeft);
     txtLEdge_ = MakeEdgeBox(this, "txtLEdge", PxRect(1400, 560, 1400, 288), lblLEdgeV);
-    MakeLabel(this, "lblREdge", "Right Edge:", PxRect(200, 900, 1000, 204));
+    FitCaption(MakeLabel(this, "lblREdge", "Right Edge:", PxRect(200, 900, 1000, 204)), boxesLeft);
     txtREdge_ = MakeEdgeBox(this, "txtREdge", PxRect(1400, 860, 1400, 288), lblREdgeV);
-    MakeLabel(this, "lblTEdge", "Top Edge:", PxRect(200, 1200, 996, 204));
+    FitCaption(MakeLabel(this, "lblTEdge", "Top Edge:", PxRect(200, 1200, 996, 204)), boxesLeft);
     txtTEdge_ = MakeEdgeBox(this, "txtTEdge", PxRect(1400, 1160, 1400, 288), lblTEdgeV);
-    MakeLabel(this, "lblBEdge", "Bottom Edge:", PxRect(200, 1500, 996, 204));
+    FitCaption(MakeLabel(this, "lblBEdge", "Bottom Edge:", PxRect(200, 1500, 996, 204)), boxesLeft);
     txtBEdge_ = MakeEdgeBox(this, "txtBEdge", PxRect(1400, 1460, 1400, 288), lblBEdgeV);
 
     cmdOK_ = MakeButton(this, "cmdOK", "&OK", PxRect(3000, 500, 1200, 360));
@@ -131,13 +174,15 @@ void WinPropDialog::ShowDefaults() {
     txtBEdge_->setText(NumberText(defaults.Bottom));
 }
 
-// The orderings are tested on the numbers as typed, before they are rounded to single.
+// The orderings are tested on the numbers as typed, before they are rounded to single. An edge
+// beyond the range of a single could never be stored: it is refused like equal edges.
 void WinPropDialog::Ok() {
     const double top = NumberOf(txtTEdge_);
     const double bottom = NumberOf(txtBEdge_);
     const double left = NumberOf(txtLEdge_);
     const double right = NumberOf(txtREdge_);
-    if (top <= bottom || right <= left) {
+    if (top <= bottom || right <= left || !FitsSingle(top) || !FitsSingle(bottom) ||
+        !FitsSingle(left) || !FitsSingle(right)) {
         txtBEdge_->setFocus();
         QApplication::beep();
         return;

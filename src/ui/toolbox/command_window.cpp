@@ -85,6 +85,7 @@ void CommandWindow::closeEvent(QCloseEvent* event) {
         self->hide();
         frame->Workspace()->removeSubWindow(closedSub);
         delete closedSub.data();
+        frame->ActivateTopChild();
     });
 }
 

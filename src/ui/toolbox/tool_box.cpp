@@ -11,7 +11,9 @@
 #include "ui/app/shared_state.h"
 #include "ui/app/twips.h"
 #include "ui/app/window_helpers.h"
+#include "ui/app/window_type.h"
 #include "ui/toolbox/command_routing.h"
+#include "ui/toolbox/command_window.h"
 #include "ui/toolbox/tool_commands.h"
 
 namespace vorlith {
@@ -45,6 +47,7 @@ ToolBoxWindow::ToolBoxWindow(QWidget* frame)
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowIcon(ResourceIcon(101));
+    AskForNoMinimiseOrMaximise(this);
     // A fresh tool box has only button 0, without a caption, and no client height.
     setFixedSize(Px(ClientWidthTwips), 0);
     cmdToolBox_[0] = CreateButton(0);
@@ -69,17 +72,10 @@ QPushButton* ToolBoxWindow::CreateButton(int index) {
 void ToolBoxWindow::PlaceAtRightEdge() {
     QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen->geometry();
-    const int outerWidth = frameGeometry().width();
-    move(area.right() + 1 - Px(RightMarginTwips) - outerWidth, area.top() + Px(TopTwips));
-}
-
-void ToolBoxWindow::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!placedAfterShow_) {
-        // The outer width is known only once the window has its frame.
-        placedAfterShow_ = true;
-        QTimer::singleShot(0, this, &ToolBoxWindow::PlaceAtRightEdge);
-    }
+    PlaceWindowFrame(this, [area](QSize outer) {
+        return QPoint(area.right() + 1 - Px(RightMarginTwips) - outer.width(),
+                      area.top() + Px(TopTwips));
+    });
 }
 
 QList<QPushButton*> ToolBoxWindow::Buttons() const {
@@ -155,8 +151,18 @@ void SetToolBoxLayout(QWidget* form, int kind) {
     box->show();
 }
 
+// A tool box loaded again is laid out for the window it is to serve: the frame's active child.
 void ShowToolBox() {
-    LoadToolBox()->show();
+    if (toolBox) {
+        toolBox->show();
+        return;
+    }
+    FractalsFrame* frame = FractalsFrame::Instance();
+    if (auto* child = qobject_cast<CommandWindow*>(frame ? frame->ActiveChild() : nullptr)) {
+        child->Activated();
+    } else {
+        SetToolBoxLayout(nullptr, 0);
+    }
 }
 
 void UnloadToolBox() {

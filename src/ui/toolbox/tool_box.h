@@ -26,15 +26,11 @@ public:
     // creates one button per caption in a gap-free column and fits the height to them.
     void Rebuild(const QStringList& captions);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     QPushButton* CreateButton(int index);
     void PlaceAtRightEdge();
 
     std::array<QPushButton*, MaxButtons> cmdToolBox_{};
-    bool placedAfterShow_ = false;
 };
 
 // Lays the tool box out for a window of the given kind (0 none, 1 and 2 escape-time, 3 to 20
@@ -42,7 +38,8 @@ private:
 void SetToolBoxLayout(QWidget* form, int kind);
 // Rebuilds the buttons from the captions and records the served window.
 void FillToolBoxButtons(QWidget* form, int kind, const QStringList& captions);
-// Window > Tool Box: shows the tool box, loading it again if it was closed.
+// Window > Tool Box: shows the tool box; one that was closed is loaded again and laid out for
+// the frame's active child window.
 void ShowToolBox();
 // Unloads the tool box for good, as the frame does when it closes.
 void UnloadToolBox();

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace vorlith {
+
+// A SIGTERM or SIGINT ends the program as closing its frame does, so that it leaves nothing
+// behind: the signal only wakes the event loop, which closes the frame and ends it.
+void QuitOnTerminationSignals();
+// A termination signal has come.
+bool TerminationRequested();
+
+} // namespace vorlith
