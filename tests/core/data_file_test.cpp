@@ -151,5 +151,21 @@ TEST_F(StorageDataFile, AFailedLoadGivesNothing) {
     EXPECT_TRUE(std::filesystem::is_empty(temporary));
 }
 
+TEST_F(StorageDataFile, WithoutATemporaryDirectoryNothingIsTouched) {
+    ASSERT_TRUE(Save({{"Frames", "Name", "Fern"}, {"Frames", "Author", "Me"}}));
+    const auto stored = std::filesystem::file_size(file);
+    ui.temporaryDirectory.reset();
+    ui.log.clear();
+    EXPECT_FALSE(Save({{"Frames", "Name", "Other"}}));
+    EXPECT_FALSE(Load());
+    EXPECT_EQ(bodyReads, 0);
+    EXPECT_EQ(ui.Messages(), (std::vector<std::string>{
+                                 "message 48 Unable to write to file.",
+                                 "message 48 Unable to read file successfully.",
+                             }));
+    EXPECT_EQ(std::filesystem::file_size(file), stored);
+    EXPECT_TRUE(std::filesystem::is_empty(temporary));
+}
+
 } // namespace
 } // namespace vorlith

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <sys/resource.h>
 #include <utility>
@@ -98,7 +99,9 @@ public:
     }
     void YieldToEvents() override { log.push_back("yield"); }
     void SetBusy(bool busy) override { log.push_back(busy ? "busy on" : "busy off"); }
-    std::filesystem::path TemporaryDirectory() const override { return temporaryDirectory; }
+    std::optional<std::filesystem::path> TemporaryDirectory() const override {
+        return temporaryDirectory;
+    }
 
     // The logged messages only.
     std::vector<std::string> Messages() const {
@@ -113,7 +116,7 @@ public:
 
     std::vector<std::string> log;
     std::int16_t quietMode = 0;
-    std::filesystem::path temporaryDirectory;
+    std::optional<std::filesystem::path> temporaryDirectory;
     std::function<void(std::int16_t)> onSetQuietMode;
 };
 

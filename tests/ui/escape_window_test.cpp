@@ -583,9 +583,9 @@ private slots:
         QCOMPARE(window->Property(), before);
         QVERIFY(!QFile::exists(work.filePath("new.FPR")));
 
-        // The storage layer on its own, given the folder that could not be made, fails too.
+        // The storage layer on its own, told that there is no folder, fails too.
         WindowStorageUi ui;
-        QVERIFY(ui.TemporaryDirectory().is_absolute());
+        QVERIFY(!ui.TemporaryDirectory());
         QVERIFY(!SaveDataFile(ToPath(work.filePath("direct.FPR")), "Mandelbrot Window Property", {},
                               ui, AppInfo));
         QVERIFY(!LoadDataFile(

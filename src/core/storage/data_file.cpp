@@ -9,10 +9,28 @@
 
 namespace vorlith {
 
+namespace {
+
+void ShowReadFailure(StorageUi& ui) {
+    ui.ShowMessage("Unable to read file successfully.",
+                   MessageFlags::Warning | MessageFlags::OkOnly);
+}
+
+void ShowWriteFailure(StorageUi& ui) {
+    ui.ShowMessage("Unable to write to file.", MessageFlags::Warning | MessageFlags::OkOnly);
+}
+
+} // namespace
+
 bool SaveDataFileWith(const std::filesystem::path& destination, std::string_view kind,
                       const std::function<bool(ProfileDocument&)>& writeBody, StorageUi& ui,
                       const AppInformation& appInfo) {
-    const std::filesystem::path temp = ui.TemporaryDirectory() / "SAVFRAME.TMP";
+    const std::optional<std::filesystem::path> directory = ui.TemporaryDirectory();
+    if (!directory) {
+        ShowWriteFailure(ui);
+        return false;
+    }
+    const std::filesystem::path temp = *directory / "SAVFRAME.TMP";
     ProfileDocument plain;
     ui.SetQuietMode(QuietModes::IdentityStep);
     bool composed = WriteIdentityHeader(plain, appInfo.Title, ValidationText, kind, appInfo);
@@ -28,7 +46,7 @@ bool SaveDataFileWith(const std::filesystem::path& destination, std::string_view
     const bool failed = !composed || WriteScrambledFile(temp, destination, ui);
     RemoveFile(temp);
     if (failed) {
-        ui.ShowMessage("Unable to write to file.", MessageFlags::Warning | MessageFlags::OkOnly);
+        ShowWriteFailure(ui);
     }
     return !failed;
 }
@@ -50,6 +68,10 @@ bool SaveDataFile(const std::filesystem::path& destination, std::string_view kin
 
 bool VerifyDataFile(const std::filesystem::path& source, std::string_view kind, StorageUi& ui,
                     const AppInformation& appInfo) {
+    if (!ui.TemporaryDirectory()) {
+        ShowReadFailure(ui);
+        return false;
+    }
     ui.SetQuietMode(QuietModes::IdentityStep);
     const std::int16_t header =
         VerifyIdentityHeader(source, ValidationText, appInfo.Title, kind, appInfo, ui);
@@ -60,7 +82,12 @@ bool VerifyDataFile(const std::filesystem::path& source, std::string_view kind, 
 bool ReadDataFileBodyWith(const std::filesystem::path& source,
                           const std::function<bool(const ProfileDocument&)>& readBody,
                           StorageUi& ui) {
-    const std::filesystem::path temp = ui.TemporaryDirectory() / "VORLITH.TMP";
+    const std::optional<std::filesystem::path> directory = ui.TemporaryDirectory();
+    if (!directory) {
+        ShowReadFailure(ui);
+        return false;
+    }
+    const std::filesystem::path temp = *directory / "VORLITH.TMP";
     RemoveFile(temp);
     std::optional<ProfileDocument> plain;
     if (!ReadScrambledFile(source, temp, ui)) {
@@ -70,8 +97,7 @@ bool ReadDataFileBodyWith(const std::filesystem::path& source,
     RemoveFile(temp);
     const bool complete = plain && readBody(*plain);
     if (!complete) {
-        ui.ShowMessage("Unable to read file successfully.",
-                       MessageFlags::Warning | MessageFlags::OkOnly);
+        ShowReadFailure(ui);
     }
     return complete;
 }

@@ -24,7 +24,9 @@ public:
     void SetQuietMode(std::int16_t mode) override { quietMode_ = mode; }
     void YieldToEvents() override {}
     void SetBusy(bool) override {}
-    std::filesystem::path TemporaryDirectory() const override { return temporaryDirectory_; }
+    std::optional<std::filesystem::path> TemporaryDirectory() const override {
+        return temporaryDirectory_;
+    }
 
     const std::vector<std::string>& Messages() const { return messages_; }
 

@@ -64,7 +64,13 @@ bool IdentitySectionPasses(const ProfileDocument& document, std::string_view val
 std::int16_t VerifyIdentityHeader(const std::filesystem::path& file, std::string_view validation,
                                   std::string_view section, std::string_view kind,
                                   const AppInformation& appInfo, StorageUi& ui) {
-    const std::filesystem::path temp = ui.TemporaryDirectory() / "VALIDATE.TMP";
+    const std::optional<std::filesystem::path> directory = ui.TemporaryDirectory();
+    if (!directory) {
+        ui.ShowMessage("Unable to read file successfully.",
+                       MessageFlags::Warning | MessageFlags::OkOnly);
+        return IdentityHeaderCorrupt;
+    }
+    const std::filesystem::path temp = *directory / "VALIDATE.TMP";
     RemoveFile(temp);
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "core/message_flags.h"
@@ -27,8 +28,9 @@ public:
     virtual void YieldToEvents() = 0;
     // Shows the hourglass as the pointer for the whole screen, or restores the default pointer.
     virtual void SetBusy(bool busy) = 0;
-    // Where the temporary files "SAVFRAME.TMP", "VORLITH.TMP" and "VALIDATE.TMP" live.
-    virtual std::filesystem::path TemporaryDirectory() const = 0;
+    // Where the temporary files "SAVFRAME.TMP", "VORLITH.TMP" and "VALIDATE.TMP" live; none when
+    // the program has no such directory, and then no data file can be saved or read.
+    virtual std::optional<std::filesystem::path> TemporaryDirectory() const = 0;
 };
 
 } // namespace vorlith

@@ -79,16 +79,6 @@ int RemoveAbandonedTemporaryDirectories() {
     return removed;
 }
 
-bool TemporaryFilesUsable(DataFileUse use) {
-    if (!ProgramTemporaryDirectory().isEmpty()) {
-        return true;
-    }
-    vorlith::ShowMessage(use == DataFileUse::Save ? "Unable to write to file."
-                                                  : "Unable to read file successfully.",
-                         MessageFlags::Warning | MessageFlags::OkOnly);
-    return false;
-}
-
 std::filesystem::path ToPath(const QString& path) {
     return std::filesystem::path(path.toStdU16String());
 }
@@ -134,10 +124,12 @@ void WindowStorageUi::SetBusy(bool busy) {
 // Never a relative name, which would put the temporary files into the current directory: when
 // the folder could not be made, a place below the program file itself, where nothing can be
 // created, read or removed, so that every use of a temporary file fails and touches nothing.
-std::filesystem::path WindowStorageUi::TemporaryDirectory() const {
+std::optional<std::filesystem::path> WindowStorageUi::TemporaryDirectory() const {
     const QString folder = ProgramTemporaryDirectory();
-    return ToPath(folder.isEmpty() ? QCoreApplication::applicationFilePath() + "/unavailable"
-                                   : folder);
+    if (folder.isEmpty()) {
+        return std::nullopt;
+    }
+    return ToPath(folder);
 }
 
 } // namespace vorlith

@@ -18,7 +18,7 @@ public:
     void SetQuietMode(std::int16_t mode) override;
     void YieldToEvents() override;
     void SetBusy(bool busy) override;
-    std::filesystem::path TemporaryDirectory() const override;
+    std::optional<std::filesystem::path> TemporaryDirectory() const override;
 };
 
 // The program's own directory for "SAVFRAME.TMP", "VORLITH.TMP" and "VALIDATE.TMP": private to
@@ -32,11 +32,6 @@ void RemoveProgramTemporaryDirectory();
 int RemoveAbandonedTemporaryDirectories();
 // Tests put the folders elsewhere than the user's temporary location.
 void SetTemporaryBase(const QString& base);
-
-// Whether data files can be saved and read. Without the temporary folder they cannot: shows the
-// message that a failed save or load of the kind shows, and returns false.
-enum class DataFileUse { Save, Load };
-bool TemporaryFilesUsable(DataFileUse use);
 
 // Between Qt's texts and the storage layer's file names.
 std::filesystem::path ToPath(const QString& path);

@@ -380,7 +380,7 @@ const QString PropertiesFilter = "Window Properties (*.FPR)|*.FPR|All files (*.*
 
 void EscapeWindow::SaveProp() {
     const QString path = ShowSaveDialog(PropertiesFilter, ".FPR", "Save Window Properties");
-    if (path.isEmpty() || !TemporaryFilesUsable(DataFileUse::Save)) {
+    if (path.isEmpty()) {
         return;
     }
     WindowStorageUi ui;
@@ -393,7 +393,7 @@ void EscapeWindow::LoadProp() {
     if (!StillOpenAfter([&path] {
             path = ShowOpenDialog(PropertiesFilter, "FPR", "Open Window Properties");
         }) ||
-        path.isEmpty() || !TemporaryFilesUsable(DataFileUse::Load)) {
+        path.isEmpty()) {
         return;
     }
     std::optional<WindowEdges> edges;
