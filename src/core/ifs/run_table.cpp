@@ -10,7 +10,7 @@ RunTable::RunTable(std::span<const IfsFrame> frames) {
         const RunRow row{frame.Vertex, Vector1(frame), Vector2(frame), frame.Color};
         rows_.push_back(row);
         words_.push_back(ToArgb32(row.Color));
-        maps_.push_back({row.Vertex.X, row.Vertex.Y, row.Vector1.X, row.Vector1.Y, row.Vector2.X,
+        maps_.push_back({row.Vertex.X, row.Vector1.X, row.Vector2.X, row.Vertex.Y, row.Vector1.Y,
                          row.Vector2.Y});
     }
 }

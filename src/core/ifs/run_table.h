@@ -34,11 +34,12 @@ public:
     // Each row's colour as a picture word (ToArgb32), in row order.
     std::span<const std::uint32_t> Words() const { return words_; }
 
-    // A row's map with its values widened to double, one cache line per row.
+    // A row's map with its values widened to double, one cache line per row. The values of x'
+    // come first, then those of y': kept apart like this, the compiler computes x' and y' each
+    // in its own registers, which is quicker than side by side in the lanes of one.
     struct alignas(64) WideMap {
-        double VertexX, VertexY;
-        double Vector1X, Vector1Y;
-        double Vector2X, Vector2Y;
+        double VertexX, Vector1X, Vector2X;
+        double VertexY, Vector1Y, Vector2Y;
     };
     std::span<const WideMap> WideMaps() const { return maps_; }
 
