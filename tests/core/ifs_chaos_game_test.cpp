@@ -4,9 +4,11 @@
 #include <limits>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <hwy/targets.h>
 
 #include "core/ifs/chaos_game.h"
 #include "core/ifs/xoshiro256_plus.h"
@@ -174,9 +176,22 @@ const RunCase RunCases[] = {
     {"one frame", &OneFrame, 64, 64, std::nullopt},
 };
 
+// Runs on each instruction set the run was built for and this processor has.
+class ChaosGameTargets : public testing::TestWithParam<std::int64_t> {
+protected:
+    void SetUp() override { hwy::SetSupportedTargetsForTest(GetParam()); }
+    void TearDown() override { hwy::SetSupportedTargetsForTest(0); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Targets, ChaosGameTargets,
+                         testing::ValuesIn(hwy::SupportedAndGeneratedTargets()),
+                         [](const testing::TestParamInfo<std::int64_t>& target) {
+                             return std::string(hwy::TargetName(target.param));
+                         });
+
 // However the steps are cut into calls, the picture is the plain chaos game's, the first pixel
 // showing the 501st move.
-TEST(ChaosGame, DrawsThePlainChaosGamesPictureInAnySlices) {
+TEST_P(ChaosGameTargets, DrawsThePlainChaosGamesPictureInAnySlices) {
     const std::uint64_t seed = 2024;
     const int steps = 30000;
     const int slicings[][4] = {{steps, 0, 0, 0}, {1, 499, 1, 7}, {31, 32, 33, 1000}};
@@ -202,6 +217,30 @@ TEST(ChaosGame, DrawsThePlainChaosGamesPictureInAnySlices) {
             EXPECT_EQ(state.Restarts, 0u);
         }
     }
+}
+
+// A mapping made for the purpose puts the point's pixel position, in double, a hair below 5.5,
+// exactly halfway between two singles: rounded to single, as FrameToPixel does, it is 5.5 and
+// so pixel 6; a shortcut that rounds straight to whole pixels, or divides by multiplying by the
+// reciprocal, lands on pixel 5.
+TEST_P(ChaosGameTargets, PixelsAreRoundedThroughSingle) {
+    WindowMapping mapping;
+    mapping.Width = 1;
+    mapping.Height = 1;
+    mapping.Left = 2.4557113647460938e-05f;
+    mapping.WidthSpan = 103.0f;
+    mapping.HeightSpan = 1.0f;
+    const FramePoint point{566.5f, 0.0f};
+    ASSERT_EQ(FrameToPixel(mapping, point).X, 5.5f);
+    ASSERT_LT((566.5 - mapping.Left) * mapping.Width * (1.0 / mapping.WidthSpan), 5.5);
+
+    const std::vector<IfsFrame> fixed = {{point, point, point, Yellow}};
+    GuardedPicture picture(8, 1);
+    RunState state(1);
+    RunSteps(state, RunTable(fixed), {picture.Picture(), mapping}, 600, std::nullopt);
+    std::vector<std::uint32_t> expected(8, Black);
+    expected[6] = ToArgb32(Yellow);
+    EXPECT_EQ(picture.Pixels(), expected);
 }
 
 TEST(ChaosGame, FirstPixelShowsThe501stMove) {
