@@ -243,6 +243,36 @@ TEST_P(ChaosGameTargets, PixelsAreRoundedThroughSingle) {
     EXPECT_EQ(picture.Pixels(), expected);
 }
 
+// A frame of nearly the whole picture and one of a speck get about as many points each: the
+// run does not weigh the frames by their areas. One step at a time, the one pixel drawn tells
+// which frame moved the point.
+TEST(ChaosGame, FramesOfAnyAreaGetAsManyPoints) {
+    const std::vector<IfsFrame> frames = {
+        {{0.05f, 0.05f}, {0.95f, 0.05f}, {0.05f, 0.95f}, Rgb(255, 0, 0)},
+        {{0.5f, 0.5f}, {0.51f, 0.5f}, {0.5f, 0.51f}, Rgb(0, 0, 255)},
+    };
+    const RunTable table(frames);
+    GuardedPicture picture(16, 12);
+    const std::vector<std::uint32_t> blank = picture.Pixels();
+    const RunTarget target{picture.Picture(), *MakeWindowMapping(16, 12)};
+    RunState state(11);
+    RunSteps(state, table, target, WarmUpSteps, std::nullopt);
+    int big = 0;
+    const int steps = 20000;
+    for (int step = 0; step < steps; ++step) {
+        RunSteps(state, table, target, 1, std::nullopt);
+        for (int y = 0; y < 12; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                std::uint32_t& word = picture.Picture().At(x, y);
+                big += word == ToArgb32(frames[0].Color) ? 1 : 0;
+                word = Black;
+            }
+        }
+    }
+    EXPECT_NEAR(big, steps / 2, steps / 50);
+    EXPECT_EQ(picture.Pixels(), blank);
+}
+
 TEST(ChaosGame, FirstPixelShowsThe501stMove) {
     const std::uint64_t seed = 77;
     const WindowMapping mapping = MakeWindowMapping(400, 300).value();

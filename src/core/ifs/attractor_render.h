@@ -21,6 +21,7 @@ constexpr int RenderChunks = 240;
 // `threads` threads of the shared worker pool (WorkerPool::AllCores() when threads <= 0), each
 // with a picture of its own while it runs. Returns height rows of width words (ToArgb32); none
 // when either side is not positive. Throws std::system_error when no worker can be started.
+// Waits for the pool's workers, so it must not be called from one of them.
 std::vector<std::uint32_t> RenderAttractor(const RunTable& table, int width, int height,
                                            std::uint64_t points, std::uint64_t seed,
                                            std::optional<Colour> sameColour, int threads);
