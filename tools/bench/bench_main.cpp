@@ -6,8 +6,8 @@
 // Ends with one line per case: name, megapixels per second, ratio to the plain kernel. A case
 // is a row of the table in Run: a name, the fractal and a function that draws a whole picture
 // and tells how long it took. The window-pass case is the whole drawing pass of an escape-time
-// window, offscreen, from the tick that starts it to its last column. Then the lines of the
-// storage cases (storage_bench.h).
+// window, offscreen, from the tick that starts it to its last column. The IFS cases follow
+// (chaos_bench.cpp), in millions of points per second, then the storage cases (storage_bench.h).
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +25,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include "chaos_bench.h"
 #include "core/escape/column_kernel.h"
 #include "core/escape/mandelbrot_lanes.h"
 #include "core/escape/render_job.h"
@@ -43,6 +44,7 @@ struct Options {
     int height = 1080;
     int repetitions = 5;
     int threads = WorkerPool::AllCores();
+    bool quick = false;
 };
 
 using Clock = std::chrono::steady_clock;
@@ -169,6 +171,7 @@ int Run(int argc, char** argv) {
             options.width = 64;
             options.height = 36;
             options.repetitions = 1;
+            options.quick = true;
         } else if (argument == "--size" && hasValue && ParseSize(argv[i + 1], options)) {
             ++i;
         } else if (argument == "--repetitions" && hasValue &&
@@ -226,6 +229,7 @@ int Run(int argc, char** argv) {
         std::printf("%s %.1f MP/s %.1fx\n", cases[c].name, megapixels / seconds,
                     Median(plainSeconds[cases[c].fractal]) / seconds);
     }
+    RunChaosBench({options.quick, options.repetitions, options.threads});
     RunStorageBench(options.repetitions);
     return 0;
 }

@@ -2,14 +2,14 @@
 # Runs vorlith-bench --quick and checks that it ends with one result line per case, in order.
 #   bench_test.sh PATH-TO-vorlith-bench
 set -eu
-cases="mandelbrot-1thread mandelbrot-allcores cosine-1thread cosine-allcores window-pass"
+cases="mandelbrot-1thread mandelbrot-allcores cosine-1thread cosine-allcores window-pass chaos-1thread ifs-render-allcores"
 timed="frames-save-32767 frames-load-32767"
 output=$("$1" --quick)
 printf '%s\n' "$output"
 count=$(echo $cases $timed | wc -w)
 printf '%s\n' "$output" | tail -n "$count" | awk -v cases="$cases" -v timed="$timed" '
     { names = names (NR > 1 ? " " : "") $1 }
-    NR <= split(cases, c) && $0 !~ /^[a-z0-9-]+ [0-9]+\.[0-9] MP\/s [0-9]+\.[0-9]x$/ { bad = 1 }
+    NR <= split(cases, c) && $0 !~ /^[a-z0-9-]+ [0-9]+\.[0-9] (MP|Mpts)\/s [0-9]+\.[0-9]x$/ { bad = 1 }
     NR > split(cases, c) && $0 !~ /^[a-z0-9-]+ [0-9]+\.[0-9]+ s$/ { bad = 1 }
     END {
         if (bad || names != cases " " timed) {
