@@ -46,7 +46,9 @@ void WaitUntilElapsed(const QElapsedTimer& start, qint64 milliseconds) {
         QEventLoop loop;
         QTimer::singleShot(static_cast<int>(milliseconds - start.elapsed()), Qt::PreciseTimer,
                            &loop, &QEventLoop::quit);
-        loop.exec();
+        if (loop.exec() < 0) {
+            return; // the program is ending, and its event loops no longer run
+        }
     }
 }
 
