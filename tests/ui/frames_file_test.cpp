@@ -24,7 +24,6 @@
 #include "core/ifs/frames_file.h"
 #include "core/storage/headless_storage_ui.h"
 #include "core/storage/scrambler.h"
-#include "ifs_test_support.h"
 #include "ui/app/fractals_frame.h"
 #include "ui/app/message_box.h"
 #include "ui/app/shared_state.h"
@@ -331,7 +330,7 @@ void FramesFileTest::saveAndLoadRoundTrip() {
         QVERIFY2(Agree(got.Vertex.X, want.Vertex.X) && Agree(got.Vertex.Y, want.Vertex.Y) &&
                      Agree(got.Point1.X, want.Point1.X) && Agree(got.Point1.Y, want.Point1.Y) &&
                      Agree(got.Point2.X, want.Point2.X) && Agree(got.Point2.Y, want.Point2.Y),
-                 toString(got));
+                 qPrintable(QString("frame %1").arg(number)));
     }
     // Drawn, and the tick has refreshed the caption and cleared the tag.
     QCOMPARE(target->Picture().PixelAt(228, 178), Yellow); // the default frame's first head
