@@ -203,11 +203,9 @@ def frames_files(desktop, app):
     window = app.open_fractal(GENERAL_IFS)
     app.wait_tool_buttons(ifs_tools(running=False))
     add_frame(desktop, app, window)
+    picture = ui.find(window, ROLE_FILLER)
+    saved = settled_picture(desktop, picture)
     app.tool("Save Frames")
-    try:
-        app.window("Save Frames", ROLE_DIALOG, timeout=5)
-    except UiError:
-        raise Skip("the program does not save frames files yet: Save Frames opens no dialog")
     path = os.path.join(desktop.files, "square.FSV")
     app.choose_file("Save Frames", path, "Save")
     for prompt, answer in (("Enter Frames Description", "One square"),
@@ -228,6 +226,10 @@ def frames_files(desktop, app):
                 lambda: not any(ui.find_now(w, ROLE_LABEL, "One square")
                                 for w in app.windows()))
     app.child_window(GENERAL_IFS + " - [EDIT] - Hide Frame, Different Color")
+    # The one frame of the file in place of the window's one frame: the same picture.
+    loaded = settled_picture(desktop, picture)
+    check(loaded == saved, "after loading the saved frames the window shows another picture")
+    app.wait_tool_buttons(ifs_tools(running=False))
 
 
 SCENARIOS = {scenario.__name__: scenario for scenario in (escape_window, ifs_run, frames_files)}

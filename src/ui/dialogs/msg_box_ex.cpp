@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -34,6 +35,11 @@ constexpr int Gap = 200;            // below the prompt
 constexpr int InputToButtons = 400; // from the input line's top to the buttons' top
 constexpr int BottomMargin = 300;   // below the buttons
 constexpr std::array<int, 3> ThreeButtonLefts = {300, 1950, 3600};
+
+MsgBoxExHandler& Handler() {
+    static MsgBoxExHandler handler;
+    return handler;
+}
 
 // Hidden and disabled until the box knows how many buttons it shows.
 QPushButton* MakeButton(QWidget* parent, const char* name) {
@@ -147,8 +153,17 @@ void MsgBoxExForm::PressButton(int number) {
     done(number);
 }
 
+void SetMsgBoxExHandler(MsgBoxExHandler handler) {
+    Handler() = std::move(handler);
+}
+
 int MsgBoxEx(MsgBoxExInfo& info) {
     MsgBoxExParams = info;
+    if (Handler()) {
+        MsgBoxExParams.Result = static_cast<std::int16_t>(Handler()(MsgBoxExParams));
+        info.InputText = MsgBoxExParams.InputText;
+        return MsgBoxExParams.Result;
+    }
     QWidget* owner = QApplication::activeWindow();
     if (!owner) {
         owner = MainFrameForm;

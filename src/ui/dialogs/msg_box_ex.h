@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include <QDialog>
 #include <QString>
@@ -33,6 +34,12 @@ extern MsgBoxExInfo MsgBoxExParams;
 // Shows the box modally until one of its buttons is pressed and returns that button's number;
 // info.InputText then holds the input line's text. No other field of info changes.
 int MsgBoxEx(MsgBoxExInfo& info);
+
+// Tests answer the box through this: while a handler is set, MsgBoxEx hands it MsgBoxExParams,
+// filled from the caller's record, in place of showing the box. The handler sets InputText as
+// the user's typing would and returns the number of the button pressed.
+using MsgBoxExHandler = std::function<int(MsgBoxExInfo& params)>;
+void SetMsgBoxExHandler(MsgBoxExHandler handler);
 
 // frmMsgBoxEx: a wrapped message, an optional input line and one to three buttons. The first
 // button is the default one (Enter, also from the input line); Esc and closing the window do

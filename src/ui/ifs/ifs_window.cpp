@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include <QPointer>
 #include <QResizeEvent>
 
 #include "ui/app/resources.h"
@@ -128,8 +129,6 @@ void IfsWindow::RedrawFrames() {
 void IfsWindow::RunFractal() {}
 void IfsWindow::Converge1() {}
 void IfsWindow::Converge2() {}
-void IfsWindow::SaveFrames() {}
-void IfsWindow::LoadFrames() {}
 
 void IfsWindow::Activated() {
     SetToolBoxLayout(this, fractalIndex_);
@@ -171,12 +170,17 @@ void IfsWindow::CommandTick() {
         Converge2();
     }
     // A command may go back to the event loop, where a new word can replace the tag: each of
-    // the two tests below reads the tag as it stands then.
+    // the two tests below reads the tag as it stands then. The user may close the window
+    // meanwhile, and then nothing more of it is touched.
+    const QPointer<IfsWindow> self(this);
     if (StartsCommand(Tag(), "SaveFrames")) {
         SaveFrames();
     }
-    if (StartsCommand(Tag(), "LoadFrames")) {
+    if (self && !IsClosed() && StartsCommand(Tag(), "LoadFrames")) {
         LoadFrames();
+    }
+    if (!self || IsClosed()) {
+        return;
     }
     SetCaption();
     Activated();

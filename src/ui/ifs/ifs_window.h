@@ -64,6 +64,12 @@ public:
     void RunFractal();
     void Converge1();
     void Converge2();
+
+    // Frames files. SaveFrames asks for a file, a description and an author, then saves the
+    // window's frames; it may run while the fractal runs. LoadFrames loads the file that the tag
+    // names, "LoadFrames(" + path + ")", or else one the user chooses, while a small window
+    // shows the file's description and author for at least 1.6 seconds; when the window has
+    // frames it asks first whether they go or stay, the file's frames following them.
     void SaveFrames();
     void LoadFrames();
 
