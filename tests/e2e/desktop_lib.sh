@@ -31,6 +31,14 @@ wait_for() {
     done
 }
 
+# The splash: a client area of 5796 x 3060 twips inside its 3-pixel border, and no caption.
+splash_up() {
+    xwininfo -root -tree | grep -q "392x210+"
+}
+splash_gone() {
+    ! splash_up
+}
+
 # Starts Xvfb (1280 x 1024) and openbox, and exports DISPLAY and XDG_RUNTIME_DIR.
 start_desktop() {
     export XDG_RUNTIME_DIR="$work/runtime"

@@ -19,11 +19,11 @@ app=$!
 started=$(date +%s%N)
 
 # The splash: a window without a caption, 5796 x 3060 twips inside its 3-pixel border.
-wait_for 50 sh -c 'xwininfo -root -tree | grep -q "392x210+"' || fail "no splash"
+wait_for 50 splash_up || fail "no splash"
 import -window root "$shots/splash.png"
 
 wait_for 100 xdotool search --onlyvisible --name '^Vorlith$' || fail "the frame did not appear"
-wait_for 50 sh -c '! xwininfo -root -tree | grep -q "392x210+"' || fail "the splash stayed"
+wait_for 50 splash_gone || fail "the splash stayed"
 gone=$(date +%s%N)
 [ $(((gone - started) / 1000000)) -ge 1200 ] || fail "the splash went before 1.2 seconds"
 sleep 0.5

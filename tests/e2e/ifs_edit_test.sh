@@ -18,7 +18,7 @@ start_desktop
 "$program" >"$work/vorlith.log" 2>&1 &
 app=$!
 wait_for 100 xdotool search --onlyvisible --name '^Vorlith$' || fail "the frame did not appear"
-wait_for 50 sh -c '! xwininfo -root -tree | grep -q "392x210+"' || fail "the splash stayed"
+wait_for 50 splash_gone || fail "the splash stayed"
 frame=$(xdotool search --onlyvisible --name '^Vorlith$' | head -n 1)
 
 # File > Fractals..., the third entry, "General Iterated Function System".

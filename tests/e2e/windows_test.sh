@@ -24,7 +24,7 @@ wait_for 30 sh -c "! test -e '$TMPDIR/vorlith-$dead-AbCd12'" ||
     fail "the abandoned temporary folder stayed"
 [ -d "$TMPDIR/vorlith-$app-"* ] || fail "no temporary folder named after the program's process"
 echo "abandoned temporary folder removed; own folder $(basename "$TMPDIR/vorlith-$app-"*)"
-wait_for 50 sh -c '! xwininfo -root -tree | grep -q "392x210+"' || fail "the splash stayed"
+wait_for 50 splash_gone || fail "the splash stayed"
 
 # A window without minimise and maximise boxes: neither its Motif hints ask for them (functions
 # minimise 8 and maximise 16, decorations minimise 32 and maximise 64) nor does the window
@@ -53,6 +53,13 @@ set -- $(outer_geometry "$toolbox")
 toolbox_place="$1 $2"
 echo "tool box: toolbar, close box only, outer frame at $1,$2"
 
+# Whether the window's outer frame lies in the middle of the 1280 x 1024 screen, to a pixel.
+centred() {
+    set -- $(outer_geometry "$1")
+    [ $((1280 - 2 * $1 - $3)) -ge -1 ] && [ $((1280 - 2 * $1 - $3)) -le 1 ] &&
+        [ $((1024 - 2 * $2 - $4)) -ge -1 ] && [ $((1024 - 2 * $2 - $4)) -le 1 ]
+}
+
 # Choose Fractal, centred with its frame; then the Mandelbrot Set and the Cosine Fractal.
 choose() {
     keys="$*"
@@ -61,10 +68,11 @@ choose() {
     wait_window "Choose Fractal" || fail "no Choose Fractal"
     dialog=$(window_named "Choose Fractal")
     no_min_max "$dialog" || fail "Choose Fractal asks for minimise or maximise"
-    set -- $(outer_geometry "$dialog")
-    [ $((1280 - 2 * $1 - $3)) -ge -1 ] && [ $((1280 - 2 * $1 - $3)) -le 1 ] &&
-        [ $((1024 - 2 * $2 - $4)) -ge -1 ] && [ $((1024 - 2 * $2 - $4)) -le 1 ] ||
+    # The window is put in its place once the window manager has framed it.
+    wait_for 20 centred "$dialog" || {
+        set -- $(outer_geometry "$dialog")
         fail "Choose Fractal is not centred: $1,$2 ($3 x $4 outside)"
+    }
     xdotool key $keys Return
     wait_for 50 sh -c '! xdotool search --onlyvisible --name "^Choose Fractal$"' ||
         fail "Choose Fractal stayed"
