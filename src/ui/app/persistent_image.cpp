@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QPainter>
 
+#include "core/ifs/pixel_line.h"
+
 namespace vorlith {
 
 QRgb ToQRgb(Colour colour) {
@@ -71,31 +73,11 @@ void PersistentImage::Plot(int x, int y) {
 }
 
 void PersistentImage::Line(int x1, int y1, int x2, int y2) {
-    // Bresenham's line, every pixel once.
-    const int dx = std::abs(x2 - x1);
-    const int dy = -std::abs(y2 - y1);
-    const int sx = x1 < x2 ? 1 : -1;
-    const int sy = y1 < y2 ? 1 : -1;
-    int error = dx + dy;
-    int x = x1;
-    int y = y1;
-    for (int step = 0;; ++step) {
+    ForEachLinePixel(PixelSegment{x1, y1, x2, y2}, [this](int x, int y, int step) {
         if (penStyle_ == PenStyle::Solid || step % 2 == 0) {
             Plot(x, y);
         }
-        if (x == x2 && y == y2) {
-            break;
-        }
-        const int twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            x += sx;
-        }
-        if (twice <= dx) {
-            error += dx;
-            y += sy;
-        }
-    }
+    });
 }
 
 void PersistentImage::RectangleOutline(int x1, int y1, int x2, int y2) {
