@@ -30,12 +30,13 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect 
 }
 
 // A caption longer than its label's laid-out width widens the label to the right, up to
-// `rightLimit`.
-void FitCaption(QLabel* label, int rightLimit) {
+// `rightLimit`. Returns the label.
+QLabel* FitCaption(QLabel* label, int rightLimit) {
     const int wanted = label->fontMetrics().horizontalAdvance(label->text()) + 2;
     if (wanted > label->width()) {
         label->resize(std::min(wanted, rightLimit - label->x()), label->height());
     }
+    return label;
 }
 
 // A value label keeps its laid-out place while its text fits and widens for a longer text:
@@ -110,18 +111,23 @@ WinPropDialog::WinPropDialog(QWidget* parent)
     auto* lblTEdgeV = MakeLabel(this, "lblTEdgeV", "", PxRect(3300, 1800, 900, 204));
     auto* lblBEdgeV = MakeLabel(this, "lblBEdgeV", "", PxRect(3300, 3720, 900, 204));
 
-    // The captions may run up to the edge boxes.
+    // The captions may run up to the edge boxes, and name them (for the keyboard and for
+    // assistive tools).
     const int boxesLeft = Px(1400) - 2;
     FitCaption(MakeLabel(this, "lblFracType", "Fractal Type:", PxRect(200, 200, 1200, 200)),
                boxesLeft);
-    FitCaption(MakeLabel(this, "lblLEdge", "Left Edge:", PxRect(204, 600, 1000, 200)), boxesLeft);
     txtLEdge_ = MakeEdgeBox(this, "txtLEdge", PxRect(1400, 560, 1400, 288), lblLEdgeV);
-    FitCaption(MakeLabel(this, "lblREdge", "Right Edge:", PxRect(200, 900, 1000, 204)), boxesLeft);
+    FitCaption(MakeLabel(this, "lblLEdge", "Left Edge:", PxRect(204, 600, 1000, 200)), boxesLeft)
+        ->setBuddy(txtLEdge_);
     txtREdge_ = MakeEdgeBox(this, "txtREdge", PxRect(1400, 860, 1400, 288), lblREdgeV);
-    FitCaption(MakeLabel(this, "lblTEdge", "Top Edge:", PxRect(200, 1200, 996, 204)), boxesLeft);
+    FitCaption(MakeLabel(this, "lblREdge", "Right Edge:", PxRect(200, 900, 1000, 204)), boxesLeft)
+        ->setBuddy(txtREdge_);
     txtTEdge_ = MakeEdgeBox(this, "txtTEdge", PxRect(1400, 1160, 1400, 288), lblTEdgeV);
-    FitCaption(MakeLabel(this, "lblBEdge", "Bottom Edge:", PxRect(200, 1500, 996, 204)), boxesLeft);
+    FitCaption(MakeLabel(this, "lblTEdge", "Top Edge:", PxRect(200, 1200, 996, 204)), boxesLeft)
+        ->setBuddy(txtTEdge_);
     txtBEdge_ = MakeEdgeBox(this, "txtBEdge", PxRect(1400, 1460, 1400, 288), lblBEdgeV);
+    FitCaption(MakeLabel(this, "lblBEdge", "Bottom Edge:", PxRect(200, 1500, 996, 204)), boxesLeft)
+        ->setBuddy(txtBEdge_);
 
     cmdOK_ = MakeButton(this, "cmdOK", "&OK", PxRect(3000, 500, 1200, 360));
     cmdOK_->setDefault(true);
