@@ -9,12 +9,12 @@ set -eu
 build_packages="cmake g++ make qt6-base-dev qt6-qpa-plugins libgl-dev libgtest-dev libgmock-dev \
 libhwy-dev libxcb1-dev fonts-dejavu-core"
 # The desktop tests read the windows through the accessibility bus (dbus-daemon, at-spi2-core,
-# python3-pyatspi, python3-gi); packaging needs the validators, dpkg-shlibdeps (dpkg-dev) and file;
+# python3-pyatspi); packaging needs the validators, dpkg-shlibdeps (dpkg-dev) and file;
 # the package's test installs it on a fresh Debian made by debootstrap; gdb stops the program in
 # the middle of a copy for a look at its progress window.
 test_packages="$build_packages clang-format xvfb xdotool imagemagick x11-utils openbox gdb \
-dbus-daemon at-spi2-core python3-pyatspi python3-gi gir1.2-glib-2.0 desktop-file-utils appstream \
-dpkg-dev file debootstrap locales"
+dbus-daemon at-spi2-core python3-pyatspi desktop-file-utils appstream dpkg-dev file debootstrap \
+locales"
 fuzz_packages="$test_packages clang libclang-rt-14-dev"
 test_locale=de_DE.UTF-8
 
