@@ -13,12 +13,8 @@ mkdir -p "$shots"
 
 . "$(dirname "$0")/desktop_lib.sh"
 start_desktop
-
-"$program" >"$work/vorlith.log" 2>&1 &
-app=$!
-wait_for 100 xdotool search --onlyvisible --name '^Vorlith$' || fail "the frame did not appear"
+start_program
 wait_for 50 splash_gone || fail "the splash stayed"
-frame=$(xdotool search --onlyvisible --name '^Vorlith$' | head -n 1)
 
 # The information window: no caption bar, 4908 x 1212 twips inside a border of 2 pixels.
 info_line() {

@@ -14,12 +14,8 @@ mkdir -p "$shots"
 
 . "$(dirname "$0")/desktop_lib.sh"
 start_desktop
-
-"$program" >"$work/vorlith.log" 2>&1 &
-app=$!
-wait_for 100 xdotool search --onlyvisible --name '^Vorlith$' || fail "the frame did not appear"
+start_program
 wait_for 50 splash_gone || fail "the splash stayed"
-frame=$(xdotool search --onlyvisible --name '^Vorlith$' | head -n 1)
 
 # File > Fractals..., the third entry, "General Iterated Function System".
 xdotool windowactivate --sync "$frame"
