@@ -24,6 +24,15 @@ QMargins ReportedFrameMargins(const QWidget* window) {
             outer.bottom() - inner.bottom()};
 }
 
+// A caption bar and borders as a window manager draws them: none negative, none of a size that
+// only a geometry caught between two updates shows.
+bool Plausible(QMargins frame) {
+    constexpr int Largest = 100;
+    return frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 && frame.bottom() >= 0 &&
+           frame.left() < Largest && frame.top() < Largest && frame.right() < Largest &&
+           frame.bottom() < Largest;
+}
+
 // Places a window again once the window manager has framed it, when its frame is not the one
 // that the first placement assumed. The frame is known by the time the window comes on the
 // screen; the placement goes with its first look at the real frame.
@@ -44,8 +53,8 @@ protected:
             return false;
         }
         const QMargins framed = ReportedFrameMargins(window_);
-        if (framed.isNull()) {
-            return false;
+        if (framed.isNull() || !Plausible(framed)) {
+            return false; // not framed yet, or the window system is half-way through it
         }
         window_->removeEventFilter(this);
         if (QWindow* handle = window_->windowHandle()) {
@@ -53,7 +62,7 @@ protected:
         }
         deleteLater();
         if (framed != assumed_) {
-            window_->move(place_(window_->frameGeometry().size()));
+            window_->move(place_(window_->size().grownBy(framed)));
         }
         return false;
     }
