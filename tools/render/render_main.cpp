@@ -1,5 +1,5 @@
-// vorlith-render: draws an escape-time fractal into a picture file, exactly as a window of that
-// client size shows it.
+// vorlith-render: draws an escape-time fractal, or the attractor or a convergence picture of a
+// frames file, into a picture file, exactly as a window of that client size shows it.
 
 #include <algorithm>
 #include <atomic>
@@ -11,10 +11,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <pthread.h>
 #include <signal.h>
+#include <span>
 #include <stdlib.h>
 #include <string>
 #include <string_view>
@@ -31,30 +34,70 @@
 #include "core/escape/palette.h"
 #include "core/escape/property_file.h"
 #include "core/escape/render_job.h"
+#include "core/ifs/attractor_render.h"
+#include "core/ifs/convergence_render.h"
+#include "core/ifs/frames_file.h"
+#include "core/ifs/run_table.h"
 #include "core/storage/app_information.h"
 #include "core/storage/headless_storage_ui.h"
 #include "core/storage/replacement_file.h"
+#include "core/work/worker_pool.h"
 
 namespace vorlith {
 namespace {
+
+constexpr std::uint64_t DefaultPoints = 10'000'000;
+constexpr std::uint64_t DefaultSeed = 1;
+// The colour of every point with --same-color: the program's same colour, yellow.
+constexpr Colour SameColour = Yellow;
 
 constexpr const char* Usage =
     "usage: vorlith-render --fractal mandelbrot|cosine --size WIDTHxHEIGHT\n"
     "                      [--edges LEFT,RIGHT,TOP,BOTTOM | --fpr FILE] [--threads N]\n"
     "                      -o OUT.bmp|OUT.png\n"
-    "Draws the fractal as a window with a client area of WIDTH x HEIGHT pixels shows it, over\n"
-    "the given edges, the edges of a window-properties file, or the fractal's default view.\n"
-    "The picture is saved as a 24-bit Windows bitmap, or as PNG when OUT ends in .png.\n"
-    "  --threads N   compute on N threads (default: one per core)\n";
+    "       vorlith-render --fsv FILE --size WIDTHxHEIGHT [--points N] [--seed S]\n"
+    "                      [--same-color] [--threads N] -o OUT.bmp|OUT.png\n"
+    "       vorlith-render --fsv FILE --size WIDTHxHEIGHT --converge 1|2 [--generations G]\n"
+    "                      -o OUT.bmp|OUT.png\n"
+    "Draws a picture as a window with a client area of WIDTH x HEIGHT pixels shows it, and saves\n"
+    "it as a 24-bit Windows bitmap, or as PNG when OUT ends in .png.\n"
+    "--fractal draws an escape-time fractal over the given edges, the edges of a\n"
+    "window-properties file, or the fractal's default view.\n"
+    "--fsv runs the frames of a frames file as the IFS window runs them, on black: the chaos\n"
+    "game plots N points after its warm-up, each in the colour of the frame that moved it.\n"
+    "A picture taller than wide shows the frames turned by a half turn, as the window does.\n"
+    "  --points N       plot N points (default: 10000000)\n"
+    "  --seed S         seed the random numbers with S, a whole number (default: 1); one seed\n"
+    "                   gives the same picture, byte for byte, on any number of threads, so\n"
+    "                   two runs of one command give the same file\n"
+    "  --same-color     plot every point in yellow, the program's same colour\n"
+    "  --converge 1|2   draw instead generation G of Converge #1 or Converge #2: the unit\n"
+    "                   square under every composition of G + 1 of the frames' maps, as\n"
+    "                   outlines in the frames' colours\n"
+    "  --generations G  from 1 to the number of generations the frames allow (10 for 2\n"
+    "                   frames, 6 for 3, ... 1 for 33 to 1024 frames); default: the last\n"
+    "  --threads N      compute on N threads (default: one per core); the picture does not\n"
+    "                   depend on it, and a convergence picture is drawn on one thread\n"
+    "Exit status: 0 when the picture was saved, 1 when a file could not be read or written,\n"
+    "2 for a bad command line.\n";
 
 constexpr int MaxSide = 32767;
 constexpr long long MaxPixels = 1LL << 27;
 
-// The program's identity, which a window-properties file must carry.
 struct Options {
+    // An escape-time fractal.
     WindowProperty property;
+    bool fractalGiven = false;
     bool edgesGiven = false;
-    std::optional<std::string> propertyFile;
+    std::optional<std::string> propertyFile; // whose edges are drawn
+    // A frames file's attractor, or with `converge` its convergence picture.
+    std::optional<std::string> framesFile;
+    std::optional<std::uint64_t> points;
+    std::optional<std::uint64_t> seed;
+    bool sameColour = false;
+    std::optional<ConvergeMethod> converge;
+    std::optional<int> generations; // the last one the frames allow when not given
+    // Every picture.
     int width = 0;
     int height = 0;
     int threads = 0;
@@ -71,15 +114,25 @@ struct FileError {
     std::string message;
 };
 
-int ParseSide(std::string_view text) {
-    int value = 0;
+// A whole number in decimal digits alone, from minimum to maximum.
+template <typename Number>
+std::optional<Number> ParseWhole(std::string_view text, Number minimum, Number maximum) {
+    Number value{};
     const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || status != std::errc() || end != text.data() + text.size() || value < 1 ||
-        value > MaxSide) {
+    if (text.empty() || status != std::errc() || end != text.data() + text.size() ||
+        value < minimum || value > maximum) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+int ParseSide(std::string_view text) {
+    const std::optional<int> value = ParseWhole(text, 1, MaxSide);
+    if (!value) {
         throw UsageError{"a size is two whole numbers from 1 to " + std::to_string(MaxSide) +
                          " joined by 'x', such as 640x480"};
     }
-    return value;
+    return *value;
 }
 
 // Four numbers in the C locale's notation, whatever the user's locale, held as singles.
@@ -110,14 +163,57 @@ bool EndsWith(std::string_view text, std::string_view ending) {
            });
 }
 
+// Refuses each option given that the kind of picture asked for does not use.
+void RefuseUnused(const Options& options) {
+    struct Given {
+        bool given;
+        std::string_view option;
+    };
+    const bool frames = options.framesFile.has_value();
+    const bool converging = options.converge.has_value();
+    const Given escapeOptions[] = {{options.fractalGiven, "--fractal"},
+                                   {options.edgesGiven, "--edges"},
+                                   {options.propertyFile.has_value(), "--fpr"}};
+    const Given chaosOptions[] = {{options.points.has_value(), "--points"},
+                                  {options.seed.has_value(), "--seed"},
+                                  {options.sameColour, "--same-color"}};
+    const Given convergeOptions[] = {{converging, "--converge"},
+                                     {options.generations.has_value(), "--generations"}};
+    for (const Given& escape : escapeOptions) {
+        if (frames && escape.given) {
+            throw UsageError{"give either --fsv or " + std::string(escape.option) + ", not both"};
+        }
+    }
+    const auto refuseWithoutFrames = [frames](std::span<const Given> framesOptions) {
+        for (const Given& framesOnly : framesOptions) {
+            if (!frames && framesOnly.given) {
+                throw UsageError{std::string(framesOnly.option) + " is only for --fsv"};
+            }
+        }
+    };
+    refuseWithoutFrames(chaosOptions);
+    refuseWithoutFrames(convergeOptions);
+    for (const Given& chaos : chaosOptions) {
+        if (converging && chaos.given) {
+            throw UsageError{std::string(chaos.option) + " is for the chaos game, not --converge"};
+        }
+    }
+    if (options.generations && !converging) {
+        throw UsageError{"--generations is only for --converge"};
+    }
+}
+
 // Returns no options when --help asked for the usage.
 std::optional<Options> ParseArguments(int argc, char** argv) {
     Options options;
-    bool fractalGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--help" || argument == "-h") {
             return std::nullopt;
+        }
+        if (argument == "--same-color") {
+            options.sameColour = true;
+            continue;
         }
         if (i + 1 >= argc) {
             throw UsageError{"unknown option or missing value: " + std::string(argument)};
@@ -131,7 +227,7 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
             } else {
                 throw UsageError{"--fractal is mandelbrot or cosine, not " + std::string(value)};
             }
-            fractalGiven = true;
+            options.fractalGiven = true;
         } else if (argument == "--size") {
             const std::size_t times = value.find('x');
             options.width = ParseSide(value.substr(0, times));
@@ -145,21 +241,49 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
                 throw UsageError{"--fpr wants the name of a window-properties file"};
             }
             options.propertyFile = value;
+        } else if (argument == "--fsv") {
+            if (value.empty()) {
+                throw UsageError{"--fsv wants the name of a frames file"};
+            }
+            options.framesFile = value;
+        } else if (argument == "--points") {
+            options.points =
+                ParseWhole<std::uint64_t>(value, 1, std::numeric_limits<std::uint64_t>::max());
+            if (!options.points) {
+                throw UsageError{"--points wants a whole number of at least 1"};
+            }
+        } else if (argument == "--seed") {
+            options.seed =
+                ParseWhole<std::uint64_t>(value, 0, std::numeric_limits<std::uint64_t>::max());
+            if (!options.seed) {
+                throw UsageError{"--seed wants a whole number from 0 to " +
+                                 std::to_string(std::numeric_limits<std::uint64_t>::max())};
+            }
+        } else if (argument == "--converge") {
+            if (value != "1" && value != "2") {
+                throw UsageError{"--converge is 1 or 2, not " + std::string(value)};
+            }
+            options.converge = value == "1" ? ConvergeMethod::Converge1 : ConvergeMethod::Converge2;
+        } else if (argument == "--generations") {
+            options.generations = ParseWhole<int>(value, 1, std::numeric_limits<int>::max());
+            if (!options.generations) {
+                throw UsageError{"--generations wants a whole number of at least 1"};
+            }
         } else if (argument == "--threads") {
-            const auto [end, status] =
-                std::from_chars(value.data(), value.data() + value.size(), options.threads);
-            if (status != std::errc() || end != value.data() + value.size() ||
-                options.threads < 1 || options.threads > 1024) {
+            const std::optional<int> threads = ParseWhole<int>(value, 1, 1024);
+            if (!threads) {
                 throw UsageError{"--threads wants a whole number from 1 to 1024"};
             }
+            options.threads = *threads;
         } else if (argument == "-o") {
             options.output = value;
         } else {
             throw UsageError{"unknown option: " + std::string(argument)};
         }
     }
-    if (!fractalGiven) {
-        throw UsageError{"--fractal is missing"};
+    RefuseUnused(options);
+    if (!options.fractalGiven && !options.framesFile) {
+        throw UsageError{"--fractal or --fsv is missing"};
     }
     if (options.width == 0) {
         throw UsageError{"--size is missing"};
@@ -303,8 +427,73 @@ void LoadEdges(const std::string& file, WindowProperty& property) {
     property.Bottom = edges->Bottom;
 }
 
-// The picture's colours, row after row from the top, with a progress line on a terminal.
-std::vector<Colour> Render(const Options& options) {
+// The frames of a frames file, read by the program's own loader; "Def" colours are yellow.
+std::vector<IfsFrame> LoadFrames(const std::string& file) {
+    const LoadDirectory directory;
+    TerminalStorageUi ui(directory);
+    const std::optional<FramesFileBody> body =
+        LoadFramesFile(file, SameColour, ui, ProgramInformation());
+    if (!body) {
+        throw FileError{ui.Messages().empty() ? "cannot read frames from " + file : ui.Line()};
+    }
+    std::vector<IfsFrame> frames;
+    for (int number = 1; number <= body->Frames.Count(); ++number) {
+        frames.push_back(body->Frames.Frame(number));
+    }
+    if (frames.empty()) {
+        throw FileError{file + " holds no frames"};
+    }
+    return frames;
+}
+
+// Each thread of the chaos game draws into a picture of its own. A large picture is drawn on so
+// few threads that their pictures take at most half the memory; the picture is the same.
+int AttractorThreads(int threads, const Options& options) {
+    const int wanted = threads > 0 ? threads : WorkerPool::AllCores();
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) {
+        return wanted;
+    }
+    const long long pictureBytes = static_cast<long long>(options.width) * options.height *
+                                   static_cast<long long>(sizeof(std::uint32_t));
+    const long long fitting = static_cast<long long>(pages) * pageSize / 2 / pictureBytes;
+    return static_cast<int>(std::clamp<long long>(fitting, 1, wanted));
+}
+
+// The frames file's picture, row after row from the top: its attractor or, with --converge, the
+// generation asked for of its convergence.
+std::vector<Colour> RenderFrames(const Options& options) {
+    const std::vector<IfsFrame> frames = LoadFrames(*options.framesFile);
+    std::vector<std::uint32_t> words;
+    if (options.converge) {
+        const int last = ConvergeGenerations(frames.size());
+        if (last < 1) {
+            throw UsageError{"--converge takes at most 1024 frames, and " + *options.framesFile +
+                             " holds " + std::to_string(frames.size())};
+        }
+        const int generation = options.generations.value_or(last);
+        if (generation > last) {
+            throw UsageError{"--generations for the " + std::to_string(frames.size()) +
+                             " frames of " + *options.framesFile + " is from 1 to " +
+                             std::to_string(last)};
+        }
+        words =
+            RenderConvergence(frames, *options.converge, generation, options.width, options.height);
+    } else {
+        words = RenderAttractor(RunTable(frames), options.width, options.height,
+                                options.points.value_or(DefaultPoints),
+                                options.seed.value_or(DefaultSeed),
+                                options.sameColour ? std::optional(SameColour) : std::nullopt,
+                                AttractorThreads(options.threads, options));
+    }
+    std::transform(words.begin(), words.end(), words.begin(), FromArgb32);
+    return words;
+}
+
+// The escape-time picture's colours, row after row from the top, with a progress line on a
+// terminal.
+std::vector<Colour> RenderEscape(const Options& options) {
     const bool showProgress = ::isatty(STDERR_FILENO) == 1;
     std::atomic<int> columnsDone = 0;
     std::atomic<int> percentShown = -1;
@@ -391,16 +580,23 @@ int Run(int argc, char** argv) {
             return 0;
         }
         Options options = *parsed;
+        if (options.framesFile) {
+            Save(options, RenderFrames(options));
+            return 0;
+        }
         if (options.propertyFile) {
             LoadEdges(*options.propertyFile, options.property);
         }
-        Save(options, Render(options));
+        Save(options, RenderEscape(options));
         return 0;
     } catch (const UsageError& error) {
         std::fprintf(stderr, "vorlith-render: %s (see --help)\n", error.message.c_str());
         return 2;
     } catch (const FileError& error) {
         std::fprintf(stderr, "vorlith-render: %s\n", error.message.c_str());
+        return 1;
+    } catch (const std::bad_alloc&) {
+        std::fputs("vorlith-render: not enough memory for the picture\n", stderr);
         return 1;
     }
 }

@@ -1,8 +1,11 @@
 #!/bin/sh
 # Checks vorlith-render from the outside: exit statuses, the error line, and the picture's bytes.
-#   render_test.sh PATH-TO-vorlith-render
+#   render_test.sh PATH-TO-vorlith-render PATH-TO-vorlith-make-frames CATALOGUE-FRAMES-DIRECTORY
 set -u
 render=$1
+make_frames=$2
+catalogue=$3
+source=$(cd "$(dirname "$0")/../.." && pwd)
 # As root, the test runs in a mount namespace of its own, where it may mount small file systems
 # that vanish with it.
 if [ "$(id -u)" -eq 0 ] && [ -z "${VORLITH_RENDER_TEST_NAMESPACE:-}" ] &&
@@ -96,6 +99,119 @@ else
     echo "identify is not installed: skipping the ImageMagick checks"
 fi
 
+# Frames files. colours BMP: the colours of a bitmap whose rows need no padding (its width a
+# multiple of 4), one "rrggbb" line each; lit BMP WIDTH HEIGHT: its pixels that are not black,
+# as "x,y rrggbb" with y from the top.
+colours() {
+    od -An -v -tx1 -w3 -j54 "$1" | awk '{ print $3 $2 $1 }' | sort -u
+}
+lit() {
+    od -An -v -tx1 -w3 -j54 "$1" | awk -v w="$2" -v h="$3" \
+        '$0 != " 00 00 00" { n = NR - 1; print n % w "," h - 1 - int(n / w), $3 $2 $1 }'
+}
+# preset_colours FILE: the colours of a catalogue preset's frames, and black.
+preset_colours() {
+    awk -v file="[$1]" '/^\[/ { inside = $0 == file } inside && /^[0-9]/ {
+        printf "%02x%02x%02x\n", $1, $2, $3 } END { print "000000" }' \
+        "$source/frames/presets.txt" | sort -u
+}
+fern=$catalogue/fern1.fsv
+triangle=$catalogue/striangl.fsv
+
+# Frames files written by the program's writer: a single frame that maps the whole plane to the
+# point (0.25, 0.25), a file without frames, and one with too many frames to converge.
+{
+    printf '[point.fsv]\nName: one point\nAuthor: render_test\n'
+    printf '200 10 30  0.25 0.25  0.25 0.25  0.25 0.25\n'
+    printf '[empty.fsv]\nName: no frames\nAuthor: render_test\n'
+    printf '[many.fsv]\nName: 1025 frames\nAuthor: render_test\n'
+    awk 'BEGIN { for (i = 0; i < 1025; ++i) print "10 20 30  0.1 0.1  0.2 0.1  0.1 0.2" }'
+} >"$work/fixtures.txt"
+"$make_frames" "$work/fixtures.txt" "$work" || fail "vorlith-make-frames wrote no fixtures"
+
+# The preset's attractor in exactly its frames' colours on black, in every picture format.
+expect 0 --fsv "$fern" --size 200x160 --points 400000 -o "$work/fern.bmp"
+colours "$work/fern.bmp" >"$work/fern.colours"
+preset_colours fern1.fsv | cmp -s - "$work/fern.colours" ||
+    fail "fern1: colours $(tr '\n' ' ' <"$work/fern.colours")"
+expect 0 --fsv "$fern" --size 200x160 --points 400000 -o "$work/fern.png"
+if command -v compare >/dev/null 2>&1; then
+    differ=$(compare -metric AE "$work/fern.bmp" "$work/fern.png" null: 2>&1)
+    [ "$differ" = "0" ] || fail "fern1: PNG and BMP differ in $differ pixels"
+fi
+# --same-color: yellow alone.
+expect 0 --fsv "$fern" --size 200x160 --points 400000 --same-color -o "$work/yellow.bmp"
+[ "$(colours "$work/yellow.bmp" | tr '\n' ' ')" = "000000 ffff00 " ] ||
+    fail "--same-color: colours $(colours "$work/yellow.bmp" | tr '\n' ' ')"
+
+# One seed gives one picture on any number of threads, also with the seed left to its default;
+# another seed gives another.
+expect 0 --fsv "$fern" --size 200x160 --points 300000 --threads 1 -o "$work/seed-one.bmp"
+expect 0 --fsv "$fern" --size 200x160 --points 300000 --threads 8 -o "$work/seed-eight.bmp"
+cmp -s "$work/seed-one.bmp" "$work/seed-eight.bmp" || fail "--threads 1 and 8 differ"
+expect 0 --fsv "$fern" --size 200x160 --points 300000 --seed 2 -o "$work/seed-two.bmp"
+! cmp -s "$work/seed-one.bmp" "$work/seed-two.bmp" || fail "--seed 2 gives the default's picture"
+
+# The point lands where the window shows it: a wide picture has y up, a taller one is turned by
+# a half turn. So the sides are not swapped, and the rows are in order.
+for spot in 400x300:144,206 300x400:206,144; do
+    size=${spot%:*}
+    width=${size%x*}
+    expect 0 --fsv "$work/point.fsv" --size "$size" --points 1000 -o "$work/point.bmp"
+    [ "$(lit "$work/point.bmp" "$width" "${size#*x}")" = "${spot#*:} c80a1e" ] ||
+        fail "point at $size: $(lit "$work/point.bmp" "$width" "${size#*x}" | head -3)"
+done
+
+# Both ways of converging draw in the frames' colours, each its own picture; the generation
+# defaults to the last one the frames allow (6 for 3 frames) and none beyond it is drawn.
+for method in 1 2; do
+    expect 0 --fsv "$triangle" --size 200x160 --converge $method --generations 2 \
+        -o "$work/converge$method.bmp"
+    colours "$work/converge$method.bmp" >"$work/converge.colours"
+    preset_colours striangl.fsv | cmp -s - "$work/converge.colours" ||
+        fail "--converge $method: colours $(tr '\n' ' ' <"$work/converge.colours")"
+    expect 0 --fsv "$triangle" --size 200x160 --converge $method -o "$work/last$method.bmp"
+    expect 0 --fsv "$triangle" --size 200x160 --converge $method --generations 6 \
+        -o "$work/six$method.bmp"
+    cmp -s "$work/last$method.bmp" "$work/six$method.bmp" ||
+        fail "--converge $method: the default is not generation 6"
+    cmp -s "$work/last$method.bmp" "$work/converge$method.bmp" &&
+        fail "--converge $method: generations 2 and 6 are the same picture"
+    expect 2 --fsv "$triangle" --size 200x160 --converge $method --generations 7 -o "$work/a.bmp"
+    grep -q 'from 1 to 6' "$work/err" || fail "--generations 7: $(cat "$work/err")"
+done
+cmp -s "$work/converge1.bmp" "$work/converge2.bmp" && fail "Converge #1 and #2 are the same picture"
+
+# Command lines that mix the kinds of picture or give bad values.
+f="--fsv $fern --size 10x10"
+for bad in "--points 0" "--points 1x" "--points 18446744073709551616" "--seed -1" \
+    "--converge 3" "--converge 1 --generations 0" "--generations 2" "--converge 1 --points 5" \
+    "--converge 2 --seed 5" "--converge 1 --same-color" "--fractal mandelbrot" \
+    "--edges 0,1,1,0" "--fpr $work/view.fpr"; do
+    expect 2 $f $bad -o "$work/a.bmp"
+done
+for frames_only in "--points 5" "--seed 5" "--same-color" "--converge 1" "--generations 1"; do
+    expect 2 $m --size 10x10 $frames_only -o "$work/a.bmp"
+done
+expect 2 --fsv "" --size 10x10 -o "$work/a.bmp"
+expect 2 --fsv "$work/many.fsv" --size 10x10 --converge 1 -o "$work/a.bmp"
+expect 0 --fsv "$work/many.fsv" --size 10x10 --points 1000 -o "$work/a.bmp"
+
+# Frames files that cannot be drawn: the loader's own message, or none to draw.
+expect 1 --fsv "$work/missing.fsv" --size 10x10 -o "$work/a.bmp"
+grep -q "Unable to find $work/missing.fsv" "$work/err" || fail "missing: $(cat "$work/err")"
+for args in "--points 1000" "--converge 2"; do
+    expect 1 --fsv "$work/empty.fsv" --size 10x10 $args -o "$work/a.bmp"
+    grep -q 'holds no frames' "$work/err" || fail "no frames, $args: $(cat "$work/err")"
+done
+# A window-properties file is no frames file, and a frames file no window-properties file.
+properties=$source/fuzz/corpus/data-file/mandelbrot.fpr
+expect 0 $m --size 10x10 --fpr "$properties" -o "$work/a.bmp"
+expect 1 --fsv "$properties" --size 10x10 -o "$work/a.bmp"
+grep -q "is corrupt" "$work/err" || fail "--fsv of a window-properties file: $(cat "$work/err")"
+expect 1 $m --size 10x10 --fpr "$fern" -o "$work/a.bmp"
+grep -q "is corrupt" "$work/err" || fail "--fpr of a frames file: $(cat "$work/err")"
+
 # A write that fails leaves the destination as it was and no other file behind, whether the file
 # is new or replaces a picture.
 #   failed_write DIRECTORY REASON: renders into DIRECTORY, where old.png and old.bmp exist.
@@ -151,27 +267,31 @@ else
 fi
 
 # SIGTERM or SIGINT while a load copies a large file leaves no temporary file, and ends the
-# program by that signal. (A background job starts with SIGINT ignored; env gives it back.)
-# The largest file a load reads at all: a larger one is refused before it is read.
-truncate -s 63M "$work/large.fpr"
-for interrupt in TERM:143 INT:130; do
-    name=${interrupt%:*}
-    mkdir "$work/tmp-$name"
-    TMPDIR="$work/tmp-$name" env --default-signal=INT \
-        "$render" $m --size 10x10 --fpr "$work/large.fpr" -o "$work/a.bmp" 2>/dev/null &
-    pid=$!
-    tries=200
-    while ! find "$work/tmp-$name" -type f -size +1M | grep -q . && [ "$tries" -gt 0 ]; do
-        tries=$((tries - 1))
-        sleep 0.05
+# program by that signal, whether it loads a window-properties or a frames file. (A background job
+# starts with SIGINT ignored; env gives it back.) The largest file a load reads at all: a larger
+# one is refused before it is read.
+truncate -s 63M "$work/large"
+for load in fpr:"$m --size 10x10 --fpr" fsv:"--size 10x10 --fsv"; do
+    for interrupt in TERM:143 INT:130; do
+        name=${interrupt%:*}
+        label=${load%%:*}-$name
+        mkdir "$work/tmp-$label"
+        TMPDIR="$work/tmp-$label" env --default-signal=INT \
+            "$render" ${load#*:} "$work/large" -o "$work/a.bmp" 2>/dev/null &
+        pid=$!
+        tries=200
+        while ! find "$work/tmp-$label" -type f -size +1M | grep -q . && [ "$tries" -gt 0 ]; do
+            tries=$((tries - 1))
+            sleep 0.05
+        done
+        kill -s "$name" "$pid"
+        { wait "$pid"; } 2>/dev/null
+        status=$?
+        [ "$tries" -gt 0 ] || fail "$label: the load was not seen under way"
+        [ "$status" -eq "${interrupt#*:}" ] || fail "$label: exit status $status"
+        left=$(find "$work/tmp-$label" -mindepth 1)
+        [ -z "$left" ] || fail "$label: left $left"
     done
-    kill -s "$name" "$pid"
-    { wait "$pid"; } 2>/dev/null
-    status=$?
-    [ "$tries" -gt 0 ] || fail "SIG$name: the load was not seen under way"
-    [ "$status" -eq "${interrupt#*:}" ] || fail "SIG$name: exit status $status"
-    left=$(find "$work/tmp-$name" -mindepth 1)
-    [ -z "$left" ] || fail "SIG$name: left $left"
 done
 
 [ "$failures" -eq 0 ] || exit 1
