@@ -9,65 +9,15 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
-#include <vector>
 
 #include <QColor>
 #include <QImage>
 
 #include "core/escape/escape_pixel.h"
 #include "core/escape/palette.h"
+#include "largest_area.h"
 
 using namespace vorlith;
-
-namespace {
-
-// The bounding box of the largest four-connected area whose pixels pass `inside`.
-QRect LargestArea(const QImage& image, const std::set<QRgb>& colours) {
-    const int width = image.width();
-    const int height = image.height();
-    std::vector<char> seen(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-    auto index = [width](int x, int y) {
-        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-               static_cast<std::size_t>(x);
-    };
-    auto inside = [&](int x, int y) { return colours.count(image.pixel(x, y) | 0xFF000000u); };
-    QRect best;
-    long bestCount = 0;
-    std::vector<QPoint> stack;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            if (seen[index(x, y)] || !inside(x, y)) {
-                continue;
-            }
-            long count = 0;
-            QRect box(x, y, 1, 1);
-            stack.assign(1, QPoint(x, y));
-            seen[index(x, y)] = 1;
-            while (!stack.empty()) {
-                const QPoint p = stack.back();
-                stack.pop_back();
-                ++count;
-                box = box.united(QRect(p, QSize(1, 1)));
-                const QPoint next[] = {
-                    {p.x() + 1, p.y()}, {p.x() - 1, p.y()}, {p.x(), p.y() + 1}, {p.x(), p.y() - 1}};
-                for (const QPoint& n : next) {
-                    if (n.x() >= 0 && n.y() >= 0 && n.x() < width && n.y() < height &&
-                        !seen[index(n.x(), n.y())] && inside(n.x(), n.y())) {
-                        seen[index(n.x(), n.y())] = 1;
-                        stack.push_back(n);
-                    }
-                }
-            }
-            if (count > bestCount) {
-                bestCount = count;
-                best = box;
-            }
-        }
-    }
-    return best;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3 ||
@@ -88,7 +38,9 @@ int main(int argc, char** argv) {
         colours.insert(ToArgb32(EscapeCountColour(palette, count)));
     }
 
-    const QRect area = LargestArea(screenshot, colours);
+    const QRect area = LargestArea(screenshot, Neighbours::Four, [&colours](QRgb pixel) {
+        return colours.count(pixel | 0xFF000000u) > 0;
+    });
     std::printf("picture at %d,%d size %dx%d\n", area.x(), area.y(), area.width(), area.height());
     if (area.width() < 50 || area.height() < 50) {
         std::fprintf(stderr, "find_picture: no picture found\n");

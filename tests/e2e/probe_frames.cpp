@@ -12,64 +12,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include <QImage>
 #include <QRect>
 
+#include "largest_area.h"
+
 namespace {
 
 constexpr QRgb Silver = 0xFFC0C0C0u;
-
-// The bounding box of the largest eight-connected set of pixels of the colour.
-QRect LargestSet(const QImage& image, QRgb colour) {
-    const int width = image.width();
-    const int height = image.height();
-    auto index = [width](int x, int y) {
-        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-               static_cast<std::size_t>(x);
-    };
-    auto inside = [&](int x, int y) {
-        return x >= 0 && y >= 0 && x < width && y < height &&
-               (image.pixel(x, y) | 0xFF000000u) == colour;
-    };
-    std::vector<char> seen(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-    QRect best;
-    long bestCount = 0;
-    std::vector<QPoint> stack;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            if (seen[index(x, y)] || !inside(x, y)) {
-                continue;
-            }
-            long count = 0;
-            QRect box(x, y, 1, 1);
-            stack.assign(1, QPoint(x, y));
-            seen[index(x, y)] = 1;
-            while (!stack.empty()) {
-                const QPoint p = stack.back();
-                stack.pop_back();
-                ++count;
-                box = box.united(QRect(p, QSize(1, 1)));
-                for (int dy = -1; dy <= 1; ++dy) {
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        const int nx = p.x() + dx;
-                        const int ny = p.y() + dy;
-                        if (inside(nx, ny) && !seen[index(nx, ny)]) {
-                            seen[index(nx, ny)] = 1;
-                            stack.emplace_back(nx, ny);
-                        }
-                    }
-                }
-            }
-            if (count > bestCount) {
-                bestCount = count;
-                best = box;
-            }
-        }
-    }
-    return best;
-}
 
 int Usage() {
     std::fprintf(stderr, "usage: probe_frames SCREENSHOT.png square\n"
@@ -89,7 +40,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (argc == 3 && std::strcmp(argv[2], "square") == 0) {
-        const QRect square = LargestSet(shot, Silver);
+        const QRect square = LargestArea(
+            shot, Neighbours::Eight, [](QRgb pixel) { return (pixel | 0xFF000000u) == Silver; });
         if (square.width() < 50 || square.height() < 50) {
             std::fprintf(stderr, "probe_frames: no unit square found\n");
             return 1;
