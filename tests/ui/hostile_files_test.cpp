@@ -437,6 +437,8 @@ private slots:
     void failedSaves_data();
     void failedSaves();
     void typedLineBreaksStayInTheirLines();
+    void privateFolderRemovedBehindTheProgram_data();
+    void privateFolderRemovedBehindTheProgram();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -758,6 +760,41 @@ void HostileFilesTest::typedLineBreaksStayInTheirLines() {
     QCOMPARE(infoShown_, QStringList{"Fern  [Frame1]  Color=255  Vertex=0,0  Vector1=1,0  "
                                      "Vector2=0,1 / Ann Bo Cy"});
     QCOMPARE(Entries(scratch_->path()), QStringList{"typed.FSV"});
+    QVERIFY(Entries(ProgramTemporaryDirectory()).isEmpty());
+}
+
+void HostileFilesTest::privateFolderRemovedBehindTheProgram_data() {
+    QTest::addColumn<int>("kind");
+    QTest::newRow("frames") << int(Kind::Ifs);
+    QTest::newRow("properties") << int(Kind::Escape);
+}
+
+// A cleaner of the temporary location may remove the program's private folder while it runs;
+// the next save and load make it again, and work.
+void HostileFilesTest::privateFolderRemovedBehindTheProgram() {
+    QFETCH(int, kind);
+    const Kind windowKind = static_cast<Kind>(kind);
+    CommandWindow* source = Open(windowKind);
+    QVERIFY(source);
+    const WindowState saved = StateOf(source);
+    const QString path = scratch_->filePath(windowKind == Kind::Ifs ? "kept.FSV" : "kept.FPR");
+    QVERIFY(QDir(ProgramTemporaryDirectory()).removeRecursively());
+    fileAnswers_ = {path};
+    QVERIFY(RunCommand(source, windowKind == Kind::Ifs ? "SaveFrames" : "SaveProp"));
+    QVERIFY(QFile::exists(path));
+
+    QVERIFY(QDir(ProgramTemporaryDirectory()).removeRecursively());
+    CommandWindow* target = OpenFractal(windowKind == Kind::Ifs ? GeneralIfsEntry : CosineFractal);
+    fileAnswers_ = {path};
+    QVERIFY(RunCommand(target, windowKind == Kind::Ifs ? "LoadFrames" : "LoadProp"));
+    QCOMPARE(messages_, QStringList());
+    if (auto* ifs = qobject_cast<IfsWindow*>(target)) {
+        QVERIFY(ifs->Frames() == saved.frames);
+    } else {
+        const WindowProperty& view = qobject_cast<EscapeWindow*>(target)->Property();
+        QCOMPARE(view.Right, saved.property.Right);
+        QCOMPARE(view.Top, saved.property.Top);
+    }
     QVERIFY(Entries(ProgramTemporaryDirectory()).isEmpty());
 }
 
