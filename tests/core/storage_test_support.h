@@ -1,10 +1,9 @@
 #pragma once
 
 // Shared by the storage tests: a scratch directory, whole-file helpers, a recording StorageUi and
-// a file-size limit that makes writes fail even for root.
+// the file-size limit that makes writes fail even for root.
 
 #include <algorithm>
-#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -13,12 +12,12 @@
 #include <iterator>
 #include <optional>
 #include <string>
-#include <sys/resource.h>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "../support/file_size_limit.h"
 #include "core/storage/app_information.h"
 #include "core/storage/storage_ui.h"
 
@@ -118,29 +117,6 @@ public:
     std::int16_t quietMode = 0;
     std::optional<std::filesystem::path> temporaryDirectory;
     std::function<void(std::int16_t)> onSetQuietMode;
-};
-
-// While it lives, no file of this process can grow beyond the given size: a longer write fails
-// (with EFBIG; the signal it raises is ignored), for root as for anyone.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = old_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
 };
 
 // True when the permission bits of a directory without write permission stop this process from

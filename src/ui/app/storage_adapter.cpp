@@ -36,13 +36,26 @@ bool ProcessRuns(qint64 pid) {
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
+// Whether the folder that was made is still there as that folder.
+bool StillThere(const QTemporaryDir& folder) {
+    struct stat status {};
+    return ::lstat(QFile::encodeName(folder.path()).constData(), &status) == 0 &&
+           S_ISDIR(status.st_mode) && status.st_uid == ::geteuid();
+}
+
 } // namespace
 
 void SetTemporaryBase(const QString& base) {
     temporaryBase = base;
 }
 
+// A cleaner of the temporary location may remove the folder while the program runs: it is made
+// anew then. Whatever took the old name's place is no longer the program's and is left alone.
 QString ProgramTemporaryDirectory() {
+    if (temporaryDirectory && temporaryDirectory->isValid() && !StillThere(*temporaryDirectory)) {
+        temporaryDirectory->setAutoRemove(false);
+        temporaryDirectory.reset();
+    }
     if (!temporaryDirectory || !temporaryDirectory->isValid()) {
         temporaryDirectory = std::make_unique<QTemporaryDir>(
             QDir(TemporaryBase())

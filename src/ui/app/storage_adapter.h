@@ -22,9 +22,9 @@ public:
 };
 
 // The program's own directory for "SAVFRAME.TMP", "VORLITH.TMP" and "VALIDATE.TMP": private to
-// this running copy, under the user's temporary location, created at start-up and removed when
-// the program ends. Its name holds the process id of the copy that made it. The empty text when
-// it could not be made.
+// this running copy, under the user's temporary location, created at start-up (and again when
+// it has been removed meanwhile) and removed when the program ends. Its name holds the process id
+// of the copy that made it. The empty text when it could not be made.
 QString ProgramTemporaryDirectory();
 void RemoveProgramTemporaryDirectory();
 // Removes the temporary folders of copies of the program that no longer run: folders of this
