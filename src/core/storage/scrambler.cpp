@@ -69,7 +69,9 @@ bool CopyThrough(const std::filesystem::path& source, const std::filesystem::pat
     ui.SetBusy(true);
     const bool showProgress = ShowsProgress(ui.QuietMode());
 
-    const int input = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting: a source that turned into a pipe or a device since it was looked at
+    // must not block the program; only an ordinary file is copied (SourceLength).
+    const int input = open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     const std::optional<std::int32_t> sourceLength = SourceLength(input, maximum);
     bool failed = !sourceLength;
     const std::int32_t length = sourceLength.value_or(0);

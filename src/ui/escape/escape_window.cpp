@@ -379,8 +379,11 @@ const QString PropertiesFilter = "Window Properties (*.FPR)|*.FPR|All files (*.*
 } // namespace
 
 void EscapeWindow::SaveProp() {
-    const QString path = ShowSaveDialog(PropertiesFilter, ".FPR", "Save Window Properties");
-    if (path.isEmpty()) {
+    QString path;
+    if (!StillOpenAfter([&path] {
+            path = ShowSaveDialog(PropertiesFilter, ".FPR", "Save Window Properties");
+        }) ||
+        path.isEmpty()) {
         return;
     }
     WindowStorageUi ui;
