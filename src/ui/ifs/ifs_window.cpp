@@ -37,6 +37,8 @@ IfsWindow::IfsWindow() {
     resize(PxSize(6516, 6072));
     // Moves without a button pressed tell the pointer which handle it is over.
     setMouseTracking(true);
+    // The paint handling covers every pixel: nothing needs clearing before it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     runTimer_.setSingleShot(true);
     connect(&runTimer_, &QTimer::timeout, this, &IfsWindow::RunSlice);
     Post("Startup");
