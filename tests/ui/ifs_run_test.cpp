@@ -118,6 +118,17 @@ void Hover(IfsWindow& window, QPoint pixel) {
     QApplication::sendEvent(&window, &move);
 }
 
+// Chooses the background menu's run item, which reads `caption`.
+void ChooseRunItem(IfsWindow& window, const QString& caption) {
+    auto poll = WhenShown<QMenu>([caption](QMenu* menu) {
+        QTest::mouseRelease(menu, Qt::RightButton, {}, QPoint(1, 1));
+        QAction* item = menu->findChild<QAction*>("mnuRunFractal");
+        QCOMPARE(item->text(), caption);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    });
+    QTest::mousePress(&window, Qt::RightButton, {}, PixelOf(window, {1.2f, 0.9f}));
+}
+
 } // namespace
 
 class IfsRunTest : public QObject {
@@ -235,13 +246,18 @@ void IfsRunTest::runShowsItselfAndStops() {
     QFETCH(QString, how);
     auto window = OpenSierpinski();
     window->Activated();
-    QVERIFY(StartRun(*window));
+    if (how == "menu") {
+        ChooseRunItem(*window, "Run Fractal");
+        QTRY_VERIFY(window->RunStepCount() > 0);
+    } else {
+        QVERIFY(StartRun(*window));
+        // The run leaves the command's word in the tag.
+        QCOMPARE(window->Tag(), "RunFractal");
+    }
     QCOMPARE(window->Mode(), IfsMode::Run);
     QCOMPARE(window->windowTitle(), RunCaption);
     QCOMPARE(ToolButtons()[2], "Stop");
     QCOMPARE(window->cursor().shape(), Qt::BitmapCursor);
-    // The run leaves the command's word in the tag.
-    QCOMPARE(window->Tag(), "RunFractal");
     QTRY_VERIFY(Drawn(*window) > 1000);
 
     QString captionAtQuestion;
@@ -249,13 +265,7 @@ void IfsRunTest::runShowsItselfAndStops() {
     if (how == "command") {
         window->Post("Stop");
     } else if (how == "menu") {
-        auto poll = WhenShown<QMenu>([](QMenu* menu) {
-            QTest::mouseRelease(menu, Qt::RightButton, {}, QPoint(1, 1));
-            QAction* stop = menu->findChild<QAction*>("mnuRunFractal");
-            QCOMPARE(stop->text(), "Stop");
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(stop).center());
-        });
-        QTest::mousePress(window.get(), Qt::RightButton, {}, PixelOf(*window, {1.2f, 0.9f}));
+        ChooseRunItem(*window, "Stop");
     } else {
         window->resize(360, 280);
     }
