@@ -6,6 +6,7 @@ namespace vorlith {
 // the low bits, then the icon, then how modal the box is.
 namespace MessageFlags {
 constexpr int OkOnly = 0;
+constexpr int OkCancel = 1;
 constexpr int YesNo = 4;
 constexpr int Critical = 16;
 constexpr int Question = 32;
@@ -19,6 +20,7 @@ constexpr int IconMask = 0x70;
 
 namespace MessageResult {
 constexpr int Ok = 1;
+constexpr int Cancel = 2;
 constexpr int Yes = 6;
 constexpr int No = 7;
 } // namespace MessageResult

@@ -177,7 +177,8 @@ def start_ifs_run(app, window):
 
 def ifs_run(desktop, app):
     """Runs a general IFS window with one frame, stops it and saves the picture when asked;
-    runs it again and declines."""
+    runs it again and declines. Then converges the frame: OK to the first generation's message,
+    Cancel to the second's."""
     window = app.open_fractal(GENERAL_IFS)
     edit_caption = GENERAL_IFS + " - [EDIT] - Hide Frame, Different Color"
     check(window.name == edit_caption, f"the new IFS window's caption is {window.name!r}")
@@ -195,6 +196,15 @@ def ifs_run(desktop, app):
         app.wait_tool_buttons(ifs_tools(running=False))
         check(all(enabled for _, enabled in app.tool_buttons()),
               f"after the run a tool-box button is disabled: {app.tool_buttons()}")
+
+    # One frame converges in 10 generations; a message after each offers OK and Cancel.
+    app.tool("Converge #2")
+    app.answer("Press 'OK' when ready.", "OK")
+    app.answer("Press 'OK' when ready.", "Cancel")
+    time.sleep(0.5)
+    messages = [ui.describe(w) for w in app.windows() if w.getRole() == ROLE_ALERT]
+    check(not messages, "after Cancel the program still shows " + "\n".join(messages))
+    app.child_window(edit_caption)
 
 
 def frames_files(desktop, app):

@@ -11,6 +11,7 @@
 
 #include "core/ifs/frame_list.h"
 #include "ui/app/fractals_frame.h"
+#include "ui/app/message_box.h"
 #include "ui/app/shared_state.h"
 #include "ui/catalogue/catalogue.h"
 #include "ui/ifs/frame_drawing.h"
@@ -503,9 +504,17 @@ void IfsWindowTest::wordsAreMatchedWhole() {
 }
 
 void IfsWindowTest::runFractalWordEndsTheTickAtOnce() {
+    // With no frames the run only says so.
+    QStringList messages;
+    SetMessageHandler([&messages](const QString& text, int) {
+        messages << text;
+        return MessageResult::Ok;
+    });
     auto window = OpenWindow();
     window->setWindowTitle("stale");
     QVERIFY(RunCommand(*window, "RunFractal"));
+    SetMessageHandler({});
+    QCOMPARE(messages.size(), 1);
     QCOMPARE(window->Tag(), "RunFractal");
     QCOMPARE(window->windowTitle(), "stale");
 }

@@ -7,7 +7,8 @@
 // is a row of the table in Run: a name, the fractal and a function that draws a whole picture
 // and tells how long it took. The window-pass case is the whole drawing pass of an escape-time
 // window, offscreen, from the tick that starts it to its last column. The IFS cases follow
-// (chaos_bench.cpp), in millions of points per second, then the storage cases (storage_bench.h).
+// (chaos_bench.cpp, then an IFS window running, chaos_window_bench.cpp), in millions of points
+// per second, then the storage cases (storage_bench.h).
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +27,7 @@
 #include <QTimer>
 
 #include "chaos_bench.h"
+#include "chaos_window_bench.h"
 #include "core/escape/column_kernel.h"
 #include "core/escape/mandelbrot_lanes.h"
 #include "core/escape/render_job.h"
@@ -230,6 +232,7 @@ int Run(int argc, char** argv) {
                     Median(plainSeconds[cases[c].fractal]) / seconds);
     }
     RunChaosBench({options.quick, options.repetitions, options.threads});
+    RunChaosWindowBench({options.quick, options.repetitions});
     RunStorageBench(options.repetitions);
     return 0;
 }

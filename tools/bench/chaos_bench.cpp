@@ -18,10 +18,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int Width = 1920;
-constexpr int Height = 1080;
+constexpr int Width = ChaosWidth;
+constexpr int Height = ChaosHeight;
 
-// A fern of four frames, each in its own colour.
 const IfsFrame Fern[] = {
     {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.16f}, Rgb(0, 128, 0)},
     {{0.075f, 0.183f}, {0.925f, 0.143f}, {0.115f, 1.033f}, Rgb(0, 255, 0)},
@@ -94,6 +93,15 @@ double RenderSeconds(const RunTable& table, std::uint64_t points, int threads) {
 }
 
 } // namespace
+
+std::span<const IfsFrame> BenchFern() {
+    return Fern;
+}
+
+double ChaosKernelSeconds(std::uint64_t points) {
+    std::vector<std::uint32_t> picture(static_cast<std::size_t>(Width) * Height, 0xFF000000u);
+    return KernelSeconds(RunTable(Fern), *MakeWindowMapping(Width, Height), picture, points);
+}
 
 void RunChaosBench(const ChaosBenchOptions& options) {
     const RunTable table(Fern);

@@ -44,8 +44,10 @@ int ShowMessage(const QString& text, int flags) {
     if (!parent) {
         parent = MainFrameForm;
     }
-    // The caption bar of the standard message box: a close box when OK is the only answer.
-    const bool yesNo = (flags & MessageFlags::ButtonsMask) == MessageFlags::YesNo;
+    // The caption bar of the standard message box: a close box unless the answer is Yes or No.
+    // Closing a box that offers Cancel cancels it.
+    const int buttons = flags & MessageFlags::ButtonsMask;
+    const bool yesNo = buttons == MessageFlags::YesNo;
     Qt::WindowFlags frame = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
                             Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (!yesNo) {
@@ -56,6 +58,8 @@ int ShowMessage(const QString& text, int flags) {
     box.setObjectName("MessageBox");
     if (yesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    } else if (buttons == MessageFlags::OkCancel) {
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
@@ -69,9 +73,15 @@ int ShowMessage(const QString& text, int flags) {
         return MessageResult::Yes;
     case QMessageBox::No:
         return MessageResult::No;
+    case QMessageBox::Cancel:
+        return MessageResult::Cancel;
+    case QMessageBox::Ok:
+        return MessageResult::Ok;
     default:
-        return (flags & MessageFlags::ButtonsMask) == MessageFlags::YesNo ? MessageResult::No
-                                                                          : MessageResult::Ok;
+        if (yesNo) {
+            return MessageResult::No;
+        }
+        return buttons == MessageFlags::OkCancel ? MessageResult::Cancel : MessageResult::Ok;
     }
 }
 

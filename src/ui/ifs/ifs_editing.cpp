@@ -86,9 +86,10 @@ void IfsWindow::mouseMoveEvent(QMouseEvent* event) {
     case DragKind::None: {
         const HandleHit hit = FindHandle(frames_, at.X, at.Y);
         if (hit.Frame == 0) {
-            unsetCursor();
+            // The busy pointer while the fractal runs.
+            ShowPointer(RestingPointer());
         } else {
-            setCursor(hit.Handle == FrameHandle::Vertex ? Qt::SizeAllCursor : Qt::CrossCursor);
+            ShowPointer(hit.Handle == FrameHandle::Vertex ? Pointer::Move : Pointer::Cross);
         }
         break;
     }

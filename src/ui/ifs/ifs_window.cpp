@@ -37,6 +37,10 @@ IfsWindow::IfsWindow() {
     resize(PxSize(6516, 6072));
     // Moves without a button pressed tell the pointer which handle it is over.
     setMouseTracking(true);
+    // The paint handling covers every pixel: nothing needs clearing before it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    runTimer_.setSingleShot(true);
+    connect(&runTimer_, &QTimer::timeout, this, &IfsWindow::RunSlice);
     Post("Startup");
 }
 
@@ -125,11 +129,6 @@ void IfsWindow::RedrawFrames() {
     update();
 }
 
-// The commands below do nothing yet in this version.
-void IfsWindow::RunFractal() {}
-void IfsWindow::Converge1() {}
-void IfsWindow::Converge2() {}
-
 void IfsWindow::Activated() {
     SetToolBoxLayout(this, fractalIndex_);
 }
@@ -189,6 +188,7 @@ void IfsWindow::CommandTick() {
 
 void IfsWindow::Unload() {
     mode_ = IfsMode::Normal;
+    DropRun();
     SetToolBoxLayout(nullptr, 0);
 }
 

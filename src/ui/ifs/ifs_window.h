@@ -2,9 +2,17 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <vector>
 
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include "core/ifs/chaos_game.h"
+#include "core/ifs/converge.h"
 #include "core/ifs/frame_handle.h"
 #include "core/ifs/frame_list.h"
+#include "core/ifs/run_table.h"
 #include "core/ifs/window_mapping.h"
 #include "ui/toolbox/command_window.h"
 
@@ -61,9 +69,29 @@ public:
     // does nothing.
     void FrameMenu(int number, float x, float y);
 
+    // Runs the fractal: the chaos game of the frames as they are now, one pixel per step, until
+    // something sets another mode. It returns at once and the run goes on in slices of a few
+    // milliseconds from the event loop, so that commands, the mouse and other windows go on
+    // meanwhile; a slice does nothing while a dialog, menu or message box of this window is up
+    // or one of its commands is under way. Stopping (the Stop command, the background menu's
+    // Stop, a resize) leads to the end steps: the caption and tool box, the default pointer and
+    // "Save picture now?". Closing the window ends the run at once and touches nothing more.
+    // With no frames it only says that at least one is needed.
     void RunFractal();
+    // The generations of compositions of the frames' maps, each drawn over the last after a
+    // message box: Converge1 colours each piece by the map applied first, Converge2 by the map
+    // applied last. Both work on the frames as they were when they started.
     void Converge1();
     void Converge2();
+
+    // The next run takes its random numbers from this seed instead of the clock (for tests).
+    void SeedNextRun(std::uint64_t seed) { nextRunSeed_ = seed; }
+    // Every slice of a run does this many steps instead of the count tuned to the slice's
+    // time; 0 goes back to the tuned count (for tests).
+    void SetRunSliceSteps(std::uint64_t steps) { fixedSliceSteps_ = steps; }
+    // A run's steps so far, the warm-up included; 0 when no run has started. It keeps its
+    // value after the run has ended, until the next one starts.
+    std::uint64_t RunStepCount() const { return runSteps_; }
 
     // Frames files. SaveFrames asks for a file, a description and an author, then saves the
     // window's frames; it may run while the fractal runs. LoadFrames loads the file that the tag
@@ -102,6 +130,36 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // A run under way: the snapshot of the frames it draws and the point with its generator.
+    struct Run {
+        RunTable Table;
+        RunState State;
+        std::uint64_t SliceSteps; // the steps of the next slice
+        QElapsedTimer SinceRepaint;
+    };
+    // The pointer the window shows: the default or busy one, or the handle's while the mouse is
+    // over one.
+    enum class Pointer { Default, Busy, Move, Cross };
+
+    // One slice of the run, started by the run timer.
+    void RunSlice();
+    // The end steps of a run that has been stopped; false when the window was closed meanwhile.
+    bool FinishRun();
+    // The run ends at once, without its end steps.
+    void DropRun();
+    // The picture's pixels as the core draws into them.
+    PictureBuffer PictureWords();
+    std::vector<IfsFrame> FrameSnapshot() const;
+    void Converge(ConvergeMethod method);
+    // Draws the pieces in slices, going back to the event loop between them; false when the
+    // window was closed meanwhile.
+    bool DrawGeneration(std::span<const ComposedFrame> pieces, std::span<const IfsFrame> frames);
+    // Shows the pointer, setting it only when it changes: a custom pointer is costly to set.
+    void ShowPointer(Pointer pointer);
+    // The pointer away from every handle: the busy one while the window works.
+    Pointer RestingPointer() const { return busy_ ? Pointer::Busy : Pointer::Default; }
+    void SetBusy(bool busy);
+
     // Appends an exact copy of frame `number`, lying on top of it, and redraws.
     void CopyFrame(int number);
     // The background popup menu at `at`: New Frame, Run Fractal or Stop, Refresh.
@@ -131,6 +189,14 @@ private:
     DragKind dragKind_ = DragKind::None;
     std::int16_t dragFrame_ = 0;
     FrameHandle dragPoint_ = FrameHandle::Point1;
+
+    std::optional<Run> run_;
+    QTimer runTimer_;
+    std::uint64_t runSteps_ = 0;
+    std::optional<std::uint64_t> nextRunSeed_;
+    std::uint64_t fixedSliceSteps_ = 0;
+    bool busy_ = false;
+    Pointer pointer_ = Pointer::Default;
 };
 
 } // namespace vorlith

@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QRegion>
 
 #include "ui/app/fractals_frame.h"
 
@@ -54,8 +55,14 @@ bool CommandWindow::YieldStillOpen() {
 
 void CommandWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(event->rect(), Qt::black);
-    painter.drawImage(event->rect().topLeft(), picture_.Image(), event->rect());
+    // The picture where it reaches, black beyond it: each pixel is painted once.
+    const QRect drawn = event->rect().intersected(picture_.Image().rect());
+    if (!drawn.isEmpty()) {
+        painter.drawImage(drawn.topLeft(), picture_.Image(), drawn);
+    }
+    for (const QRect& rest : QRegion(event->rect()).subtracted(drawn)) {
+        painter.fillRect(rest, Qt::black);
+    }
 }
 
 void CommandWindow::closeEvent(QCloseEvent* event) {
