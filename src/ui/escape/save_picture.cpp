@@ -3,7 +3,7 @@
 #include <system_error>
 #include <vector>
 
-#include "core/escape/bitmap_file.h"
+#include "core/escape/picture_file.h"
 #include "ui/app/message_box.h"
 #include "ui/app/persistent_image.h"
 #include "ui/app/storage_adapter.h"
@@ -29,7 +29,9 @@ void SaveFractalPicture(CommandWindow* window) {
         }
     }
     std::error_code error;
-    if (!WriteBitmapFile(ToPath(path), image.width(), image.height(), pixels, error)) {
+    if (!WritePictureFile(
+            ToPath(path),
+            EncodePicture(PictureFormat::Bitmap, image.width(), image.height(), pixels), error)) {
         ShowMessage("Unable to write to file.", MessageFlags::Warning | MessageFlags::OkOnly);
     }
 }
