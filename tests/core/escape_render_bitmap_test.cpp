@@ -1,10 +1,4 @@
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <stdlib.h>
-#include <string>
-#include <system_error>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -58,24 +52,6 @@ TEST(EscapeRenderBitmap, RowsArePaddedToFourBytes) {
             }
         }
     }
-}
-
-TEST(EscapeRenderBitmap, WritesTheEncodedBytesAndReportsFailures) {
-    std::string name = (std::filesystem::temp_directory_path() / "vorlith-bitmap-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(name.data()), nullptr);
-    const std::filesystem::path directory = name;
-    const Colour pixels[] = {Rgb(10, 20, 30), Rgb(40, 50, 60), Rgb(70, 80, 90)};
-
-    std::error_code error = std::make_error_code(std::errc::io_error);
-    ASSERT_TRUE(WriteBitmapFile(directory / "three.bmp", 3, 1, pixels, error));
-    EXPECT_FALSE(error);
-    std::ifstream in(directory / "three.bmp", std::ios::binary);
-    const std::vector<std::uint8_t> written{std::istreambuf_iterator<char>(in), {}};
-    EXPECT_EQ(written, EncodeBitmap(3, 1, pixels));
-
-    EXPECT_FALSE(WriteBitmapFile(directory / "missing" / "x.bmp", 3, 1, pixels, error));
-    EXPECT_EQ(error, std::errc::no_such_file_or_directory);
-    std::filesystem::remove_all(directory);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "core/escape/zoom.h"
 #include "core/storage/data_file.h"
 #include "core/text/number_text.h"
+#include "core_rendering.h"
 #include "ui/app/fractals_frame.h"
 #include "ui/app/message_box.h"
 #include "ui/app/shared_state.h"
@@ -24,18 +25,6 @@
 using namespace vorlith;
 
 namespace {
-
-// The picture the core computes pixel by pixel for a view and client size.
-QImage CoreRendering(const WindowProperty& property, QSize size) {
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y) {
-        for (int x = 0; x < size.width(); ++x) {
-            const int count = EscapeCount(property, x, y, size.width(), size.height());
-            image.setPixel(x, y, ToQRgb(EscapeCountColour(EscapePalette, count)));
-        }
-    }
-    return image;
-}
 
 // Runs `act` on the modal dialog of type T as soon as it is shown.
 template <typename T, typename F>
@@ -253,7 +242,8 @@ private slots:
         QVERIFY(seen.save);
         QCOMPARE(seen.title, QString("Save Fractal"));
         QCOMPARE(seen.defaultExtension, QString(".BMP"));
-        QCOMPARE(seen.filter, QString("Bitmaps (*.BMP)|*.BMP|All files (*.*)|*.*"));
+        QCOMPARE(seen.filter,
+                 QString("Bitmaps (*.BMP)|*.BMP|PNG Pictures (*.PNG)|*.PNG|All files (*.*)|*.*"));
         const QImage saved(path);
         QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), window->Picture().Image());
         // A Windows bitmap of 24 bits per pixel.

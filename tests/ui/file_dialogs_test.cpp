@@ -15,12 +15,17 @@ using namespace vorlith;
 namespace {
 
 const QString Bitmaps = "Bitmaps (*.BMP)|*.BMP|All files (*.*)|*.*";
+const QString Pictures = "Bitmaps (*.BMP)|*.BMP|PNG Pictures (*.PNG)|*.PNG|All files (*.*)|*.*";
 
-// Types a name into the file dialog once it is up and accepts it.
-void AnswerDialog(const QString& name) {
-    QTimer::singleShot(50, [name] {
+// Types a name into the file dialog once it is up and accepts it, with the filter entry of that
+// number selected when one is given.
+void AnswerDialog(const QString& name, int entry = -1) {
+    QTimer::singleShot(50, [name, entry] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         QVERIFY(dialog);
+        if (entry >= 0) {
+            dialog->selectNameFilter(dialog->nameFilters().at(entry));
+        }
         auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
         QVERIFY(field);
         field->setText(name);
@@ -54,6 +59,37 @@ private slots:
         QCOMPARE(NameFilters(Bitmaps), (QStringList{"Bitmaps (*.BMP *.bmp)", "All files (*)"}));
         QCOMPARE(NameFilters("Frames Save File (*.FSV)|*.FSV|All files (*.*)|*.*").first(),
                  QString("Frames Save File (*.FSV *.fsv)"));
+        QCOMPARE(
+            NameFilters(Pictures),
+            (QStringList{"Bitmaps (*.BMP *.bmp)", "PNG Pictures (*.PNG *.png)", "All files (*)"}));
+    }
+
+    // A name typed without an extension gets the selected entry's, or the default one for all
+    // files; a name with one keeps it. The entry selected comes back with the name.
+    void saveTellsTheSelectedEntry_data() {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("Bitmaps") << 0 << "picture"
+                                 << "picture.BMP";
+        QTest::newRow("PNG") << 1 << "picture"
+                             << "picture.PNG";
+        QTest::newRow("All files") << 2 << "picture"
+                                   << "picture.BMP";
+        QTest::newRow(".png typed, Bitmaps") << 0 << "picture.png"
+                                             << "picture.png";
+        QTest::newRow("other extension, PNG") << 1 << "picture.v2"
+                                              << "picture.v2";
+    }
+
+    void saveTellsTheSelectedEntry() {
+        QFETCH(int, entry);
+        QFETCH(QString, typed);
+        QFETCH(QString, chosen);
+        AnswerDialog(typed, entry);
+        const SaveChoice choice = ShowSaveDialogWithFilter(Pictures, ".BMP", "Save Fractal");
+        QCOMPARE(choice.path, QDir(dir_.path()).filePath(chosen));
+        QCOMPARE(choice.filter, entry);
     }
 
     void saveAppendsTheDefaultExtension() {

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -26,12 +25,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QImage>
-
-#include "core/escape/bitmap_file.h"
+#include "core/escape/escape_picture.h"
 #include "core/escape/palette.h"
+#include "core/escape/picture_file.h"
 #include "core/escape/property_file.h"
 #include "core/escape/render_job.h"
 #include "core/ifs/attractor_render.h"
@@ -40,7 +36,6 @@
 #include "core/ifs/run_table.h"
 #include "core/storage/app_information.h"
 #include "core/storage/headless_storage_ui.h"
-#include "core/storage/replacement_file.h"
 #include "core/work/worker_pool.h"
 
 namespace vorlith {
@@ -81,9 +76,6 @@ constexpr const char* Usage =
     "Exit status: 0 when the picture was saved, 1 when a file could not be read or written,\n"
     "2 for a bad command line.\n";
 
-constexpr int MaxSide = 32767;
-constexpr long long MaxPixels = 1LL << 27;
-
 struct Options {
     // An escape-time fractal.
     WindowProperty property;
@@ -102,7 +94,7 @@ struct Options {
     int height = 0;
     int threads = 0;
     std::string output;
-    bool png = false;
+    PictureFormat format = PictureFormat::Bitmap;
 };
 
 // A bad command line: the message, shown as one line, and exit status 2.
@@ -127,9 +119,9 @@ std::optional<Number> ParseWhole(std::string_view text, Number minimum, Number m
 }
 
 int ParseSide(std::string_view text) {
-    const std::optional<int> value = ParseWhole(text, 1, MaxSide);
+    const std::optional<int> value = ParseWhole(text, 1, MaxPictureSide);
     if (!value) {
-        throw UsageError{"a size is two whole numbers from 1 to " + std::to_string(MaxSide) +
+        throw UsageError{"a size is two whole numbers from 1 to " + std::to_string(MaxPictureSide) +
                          " joined by 'x', such as 640x480"};
     }
     return *value;
@@ -154,13 +146,6 @@ void ParseEdges(std::string_view text, WindowProperty& property) {
         *edges[i] = static_cast<float>(value);
         at = next + 1;
     }
-}
-
-bool EndsWith(std::string_view text, std::string_view ending) {
-    return text.size() >= ending.size() &&
-           std::equal(text.end() - ending.size(), text.end(), ending.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == b;
-           });
 }
 
 // Refuses each option given that the kind of picture asked for does not use.
@@ -288,8 +273,9 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     if (options.width == 0) {
         throw UsageError{"--size is missing"};
     }
-    if (static_cast<long long>(options.width) * options.height > MaxPixels) {
-        throw UsageError{"the picture may have at most " + std::to_string(MaxPixels) + " pixels"};
+    if (static_cast<long long>(options.width) * options.height > MaxPicturePixels) {
+        throw UsageError{"the picture may have at most " + std::to_string(MaxPicturePixels) +
+                         " pixels"};
     }
     if (options.edgesGiven && options.propertyFile) {
         throw UsageError{"give either --edges or --fpr, not both"};
@@ -297,10 +283,11 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     if (options.output.empty()) {
         throw UsageError{"-o is missing"};
     }
-    options.png = EndsWith(options.output, ".png");
-    if (!options.png && !EndsWith(options.output, ".bmp")) {
+    const std::optional<PictureFormat> format = PictureFormatOfName(options.output);
+    if (!format) {
         throw UsageError{"the output file's name must end in .bmp or .png"};
     }
+    options.format = *format;
     if (!options.edgesGiven) {
         SetDefaultEdges(options.property);
     }
@@ -515,17 +502,7 @@ std::vector<Colour> RenderEscape(const Options& options) {
     if (showProgress) {
         std::fputs("\n", stderr);
     }
-
-    const Palette palette = BuildPalette();
-    const auto columns = static_cast<std::size_t>(width);
-    std::vector<Colour> pixels(columns * static_cast<std::size_t>(options.height));
-    for (std::size_t x = 0; x < columns; ++x) {
-        const std::uint8_t* counts = job.Counts(static_cast<int>(x));
-        for (std::size_t y = 0; y < static_cast<std::size_t>(options.height); ++y) {
-            pixels[y * columns + x] = EscapeCountColour(palette, counts[y]);
-        }
-    }
-    return pixels;
+    return EscapePicture(job, BuildPalette());
 }
 
 std::string WriteError(const std::string& file, int error) {
@@ -533,41 +510,14 @@ std::string WriteError(const std::string& file, int error) {
            std::generic_category().message(error != 0 ? error : EIO);
 }
 
-// The PNG is made in memory and written like the bitmap: into a temporary file beside the
-// destination that replaces it only once all of it is on disk.
-void SavePng(const Options& options, const std::vector<Colour>& pixels) {
-    QImage image(options.width, options.height, QImage::Format_RGB32);
-    for (int y = 0; y < options.height; ++y) {
-        for (int x = 0; x < options.width; ++x) {
-            const Colour colour =
-                pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(options.width) +
-                       static_cast<std::size_t>(x)];
-            image.setPixel(x, y, ToArgb32(colour));
-        }
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
-        throw FileError{"cannot encode the picture as PNG"};
-    }
-    std::lock_guard<std::mutex> lock(filesMutex);
-    errno = 0;
-    ReplacementFile file(options.output);
-    if (!file.Write(reinterpret_cast<const unsigned char*>(bytes.constData()),
-                    static_cast<std::size_t>(bytes.size())) ||
-        !file.Commit()) {
-        throw FileError{WriteError(options.output, errno)};
-    }
-}
-
+// The file is made in memory and written into a temporary file beside the destination that
+// replaces it only once all of it is on disk.
 void Save(const Options& options, const std::vector<Colour>& pixels) {
-    if (options.png) {
-        SavePng(options, pixels);
-        return;
-    }
+    const std::vector<std::uint8_t> bytes =
+        EncodePicture(options.format, options.width, options.height, pixels);
     std::lock_guard<std::mutex> lock(filesMutex);
     std::error_code error;
-    if (!WriteBitmapFile(options.output, options.width, options.height, pixels, error)) {
+    if (!WritePictureFile(options.output, bytes, error)) {
         throw FileError{WriteError(options.output, error.value())};
     }
 }

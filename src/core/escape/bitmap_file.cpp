@@ -1,10 +1,6 @@
 #include "core/escape/bitmap_file.h"
 
-#include <cerrno>
 #include <cstddef>
-#include <cstdio>
-
-#include "core/storage/replacement_file.h"
 
 namespace vorlith {
 
@@ -63,20 +59,6 @@ std::vector<std::uint8_t> EncodeBitmap(int width, int height, std::span<const Co
         bytes.resize(bytes.size() + stride - 3 * columns, 0);
     }
     return bytes;
-}
-
-bool WriteBitmapFile(const std::filesystem::path& path, int width, int height,
-                     std::span<const Colour> pixels, std::error_code& error) {
-    const std::vector<std::uint8_t> bytes = EncodeBitmap(width, height, pixels);
-    // A picture that cannot be written in full leaves a file of that name as it was.
-    errno = 0;
-    ReplacementFile file(path);
-    if (!file.Write(bytes.data(), bytes.size()) || !file.Commit()) {
-        error = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
-        return false;
-    }
-    error.clear();
-    return true;
 }
 
 } // namespace vorlith

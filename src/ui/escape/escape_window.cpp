@@ -2,8 +2,11 @@
 
 #include <array>
 
+#include <QAction>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -22,6 +25,7 @@
 #include "ui/catalogue/catalogue.h"
 #include "ui/escape/file_dialogs.h"
 #include "ui/escape/save_picture.h"
+#include "ui/escape/save_picture_as_size.h"
 #include "ui/escape/win_prop_dialog.h"
 #include "ui/toolbox/tool_box.h"
 
@@ -98,8 +102,10 @@ void EscapeWindow::Load() {
         QMdiSubWindow* sub = frame->AddChild(this, PxSize(6516, 6072));
         // Resizing follows the mouse as an outline and asks once, when the button is released.
         sub->setOption(QMdiSubWindow::RubberBandResize);
+        AddSavePictureAsSizeAction(sub);
         sub->show();
     } else {
+        AddSavePictureAsSizeAction(this);
         resize(PxSize(6516, 6072));
         show();
     }
@@ -134,6 +140,8 @@ void EscapeWindow::CommandTick() {
         SavePicture();
     } else if (word == "ZoomOut") {
         ZoomOut();
+    } else if (word == "SavePicAsSize") {
+        SavePictureAsSize();
     } else if (word == "SaveProp") {
         SaveProp();
     } else if (word == "LoadProp") {
@@ -368,6 +376,26 @@ void EscapeWindow::SavePicture() {
         return;
     }
     SaveFractalPicture(this);
+}
+
+// Reached by its key while the focus is in the window or its subwindow, and from the subwindow's
+// system menu; the tool box does not offer it.
+void EscapeWindow::AddSavePictureAsSizeAction(QWidget* holder) {
+    auto* action = new QAction("Save Picture &As Size...", holder);
+    action->setObjectName("mnuSavePictureAsSize");
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(action, &QAction::triggered, this, [this] { Post("SavePicAsSize"); });
+    holder->addAction(action);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(holder); sub && sub->systemMenu()) {
+        sub->systemMenu()->addSeparator();
+        sub->systemMenu()->addAction(action);
+    }
+}
+
+void EscapeWindow::SavePictureAsSize() {
+    vorlith::SavePictureAsSize(this, property_, size(),
+                               workerThreads > 0 ? workerThreads : WorkerPool::AllCores());
 }
 
 // --- Window-properties files ----------------------------------------------------------------

@@ -53,6 +53,8 @@ public:
     void Refresh();
     void ZoomOut();
     void SavePicture();
+    // Save Picture As Size: the view drawn afresh at a size the user gives, and saved.
+    void SavePictureAsSize();
     void SaveProp();
     void LoadProp();
 
@@ -78,6 +80,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void AddSavePictureAsSizeAction(QWidget* holder);
     void RequestStop();
     void StartPass();
     void StartJob();

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "core/colour.h"
+
+namespace vorlith {
+
+// The formats a picture is saved in: a Windows bitmap (EncodeBitmap) or a PNG (EncodePng).
+enum class PictureFormat { Bitmap, Png };
+
+// The largest picture drawn to be saved: at most MaxPictureSide pixels a side and
+// MaxPicturePixels in all, so that the picture, its escape counts and its file fit in memory
+// together, and a bitmap's sizes in its 32-bit fields.
+constexpr int MaxPictureSide = 32767;
+constexpr long long MaxPicturePixels = 1LL << 27;
+
+// The format that a file name's extension asks for, .bmp or .png in any case; none for another
+// extension or none.
+std::optional<PictureFormat> PictureFormatOfName(std::string_view name);
+
+// The picture's file in memory. pixels holds width x height colours, row after row from the top
+// one.
+std::vector<std::uint8_t> EncodePicture(PictureFormat format, int width, int height,
+                                        std::span<const Colour> pixels);
+
+// Writes a picture's file, replacing a file of that name only once all of it is on disk. False,
+// with the reason in error, when it cannot be written; a file of that name is then as it was.
+bool WritePictureFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                      std::error_code& error);
+
+} // namespace vorlith
