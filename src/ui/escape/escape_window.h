@@ -55,6 +55,9 @@ public:
     void SavePicture();
     void SaveProp();
     void LoadProp();
+    // Loads the window properties of the file without asking for one; the command
+    // "LoadProp(" + path + ")".
+    void LoadProp(const QString& path);
 
     void Activated() override;
 
