@@ -309,6 +309,8 @@ private slots:
         QVERIFY(HandFilesToRunningCopy(SocketPath(), names));
         QTRY_COMPARE(handed.size(), 1);
         QCOMPARE(handed[0][0].toStringList(), names);
+        // Where no copy listens, the sender gives up.
+        QVERIFY(!HandFilesToRunningCopy(QDir(lockDir_.path()).filePath("nobody.socket"), names));
     }
 
     void dropOpensFiles_data() {

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,9 +17,11 @@ namespace vorlith {
 namespace {
 
 const QByteArray Header = QByteArrayLiteral("vorlith-open-files 1\n");
-// A copy that connects and then sends nothing is dropped after this long.
+// How long a connection may last: a copy that connects and then sends nothing is dropped after
+// this long, and a sender gives up after it.
 constexpr int ConnectionMilliseconds = 5000;
-constexpr int ConnectAttempts = 20;
+// How long a sender waits for the running copy to listen.
+constexpr int ListenWaitMilliseconds = 1000;
 constexpr int ConnectRetryMilliseconds = 50;
 
 // The process at the other end of a local socket runs as this user.
@@ -112,14 +115,17 @@ void FileHandOffServer::Accept() {
 }
 
 bool HandFilesToRunningCopy(const QString& socketPath, const QStringList& absolutePaths) {
+    // However the running copy fares, this one ends soon.
+    const QDeadlineTimer deadline(ConnectionMilliseconds);
+    const QDeadlineTimer listening(ListenWaitMilliseconds);
     QLocalSocket socket;
     // The running copy listens right after it has taken the lock, and may be about to.
-    for (int attempt = 1;; ++attempt) {
+    while (true) {
         socket.connectToServer(socketPath, QIODevice::WriteOnly);
-        if (socket.waitForConnected(ConnectionMilliseconds)) {
+        if (socket.waitForConnected(static_cast<int>(listening.remainingTime()))) {
             break;
         }
-        if (attempt == ConnectAttempts) {
+        if (listening.hasExpired()) {
             return false;
         }
         QThread::msleep(ConnectRetryMilliseconds);
@@ -134,14 +140,14 @@ bool HandFilesToRunningCopy(const QString& socketPath, const QStringList& absolu
         return false;
     }
     while (socket.bytesToWrite() > 0) {
-        if (!socket.waitForBytesWritten(ConnectionMilliseconds)) {
+        if (!socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) {
             socket.abort();
             return false;
         }
     }
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState) {
-        socket.waitForDisconnected(ConnectionMilliseconds);
+        socket.waitForDisconnected(static_cast<int>(deadline.remainingTime()));
     }
     return true;
 }

@@ -45,7 +45,8 @@ private:
 };
 
 // The second copy's end: hands the files to the copy that listens at the socket path, waiting
-// about a second at most for it to listen. True when the message went out whole.
+// about a second at most for it to listen and five seconds in all. True when the message went
+// out whole.
 bool HandFilesToRunningCopy(const QString& socketPath, const QStringList& absolutePaths);
 
 } // namespace vorlith
