@@ -6,7 +6,10 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    if (!vorlith::Main()) {
+    vorlith::StartupOptions options;
+    // Every argument that Qt leaves is the name of a data file to open.
+    options.Files = QApplication::arguments().mid(1);
+    if (!vorlith::Main(options)) {
         return 0;
     }
     // A termination signal during the start-up has closed the frame already.

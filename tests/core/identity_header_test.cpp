@@ -132,6 +132,45 @@ TEST_F(IdentityHeader, ChecksEveryKey) {
     }
 }
 
+// A file is told apart by its FileID alone, through the same checks; the first kind that
+// passes wins.
+TEST_F(IdentityHeader, MatchesTheKindOfTheFile) {
+    const std::string_view kinds[] = {"Frames Save File", Kind};
+    struct Case {
+        const char* name;
+        std::optional<std::string> plainText; // none: no file at all
+        int expected;
+    };
+    const Case cases[] = {
+        {"frames", HeaderText({{"FileID", "Frames Save File"}}), 0},
+        {"window properties", HeaderText(), 1},
+        {"another kind", HeaderText({{"FileID", "Palette"}}), -3},
+        {"no kind", HeaderText({{"FileID", std::nullopt}}), -3},
+        {"a kind of another program", HeaderText({{"AppID", "3630OTHER"}}), -3},
+        {"no file", std::nullopt, -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        ui.log.clear();
+        if (c.plainText) {
+            WriteBytes(scratch / "plain", *c.plainText);
+            EXPECT_FALSE(WriteScrambledFile(scratch / "plain", file, ui));
+            std::filesystem::remove(scratch / "plain");
+            ui.log.clear();
+        }
+        EXPECT_EQ(MatchIdentityHeader(file, ValidationText, info.Title, kinds, info, ui),
+                  c.expected);
+        const std::string missing = "message 16 Unable to find " + file.string() +
+                                    ". You may have to re-run the Setup program.";
+        EXPECT_EQ(ui.Messages(), c.expected >= 0    ? std::vector<std::string>{}
+                                 : c.expected == -2 ? std::vector{missing}
+                                                    : std::vector{Corrupt(file)});
+        EXPECT_EQ(scratch.Names(),
+                  c.plainText ? std::vector<std::string>{"data.fpr"} : std::vector<std::string>{});
+    }
+}
+
 TEST_F(IdentityHeader, APlainFileIsCorrupt) {
     WriteBytes(file, HeaderText());
     EXPECT_EQ(Verify(file), -3);

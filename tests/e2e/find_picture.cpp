@@ -1,8 +1,9 @@
 // Finds the picture of an escape-time window in a screenshot and compares it, pixel for pixel,
 // with the core's own rendering of a view at the same size.
 //
-//   find_picture SCREENSHOT.png mandelbrot|cosine
+//   find_picture SCREENSHOT.png mandelbrot|cosine [LEFT,RIGHT,TOP,BOTTOM]
 //
+// The view is the fractal's default one unless its four edges are given.
 // The picture is the largest area of the screenshot drawn only in the program's escape-time
 // colours. Prints its place and size; exits 0 when every pixel matches, 1 when not, 2 on bad use.
 
@@ -20,9 +21,10 @@
 using namespace vorlith;
 
 int main(int argc, char** argv) {
-    if (argc != 3 ||
+    if ((argc != 3 && argc != 4) ||
         (std::strcmp(argv[2], "mandelbrot") != 0 && std::strcmp(argv[2], "cosine") != 0)) {
-        std::fprintf(stderr, "usage: find_picture SCREENSHOT.png mandelbrot|cosine\n");
+        std::fprintf(stderr, "usage: find_picture SCREENSHOT.png mandelbrot|cosine "
+                             "[LEFT,RIGHT,TOP,BOTTOM]\n");
         return 2;
     }
     const QImage screenshot = QImage(argv[1]).convertToFormat(QImage::Format_RGB32);
@@ -30,8 +32,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "find_picture: cannot read %s\n", argv[1]);
         return 2;
     }
-    const WindowProperty view =
+    WindowProperty view =
         DefaultView(std::strcmp(argv[2], "mandelbrot") == 0 ? MandelbrotSet : CosineFractal);
+    if (argc == 4 && std::sscanf(argv[3], "%f,%f,%f,%f", &view.Left, &view.Right, &view.Top,
+                                 &view.Bottom) != 4) {
+        std::fprintf(stderr, "find_picture: the edges are LEFT,RIGHT,TOP,BOTTOM\n");
+        return 2;
+    }
     const Palette palette = BuildPalette();
     std::set<QRgb> colours;
     for (int count = 1; count <= MaxEscapeCount; ++count) {

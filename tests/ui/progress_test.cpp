@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 
 #include "ui/app/progress_form.h"
 #include "ui/app/shared_state.h"
@@ -173,6 +174,24 @@ private slots:
         QVERIFY(StatusWindows().isEmpty());
         QCOMPARE(ProgressMax, 0);
         MainFrameForm = nullptr;
+    }
+
+    // While the new window comes on the screen, another window's copy may start and end: the
+    // first copy then goes on without a window.
+    void aCopyWhileTheWindowComesUpEndsIt() {
+        bool ranMeanwhile = false;
+        QTimer::singleShot(0, [&ranMeanwhile] {
+            StartProgress("Reading File...", 10);
+            EndProgress();
+            ranMeanwhile = true;
+        });
+        StartProgress("Writing to File...", 1000);
+        QVERIFY(ranMeanwhile);
+        QVERIFY(!LoadedProgressForm());
+        UpdateProgress(500);
+        EndProgress();
+        QVERIFY(StatusWindows().isEmpty());
+        QCOMPARE(ProgressMax, 0);
     }
 
     void endWithoutWindowResetsMaximum() {

@@ -60,7 +60,7 @@ private:
 
     // The splash's wait is the program's own only where a test measures it.
     StartupOptions Options(qint64 splashMilliseconds = 0) const {
-        return {programDir_.path(), lockDir_.path(), splashMilliseconds};
+        return {programDir_.path(), lockDir_.path(), splashMilliseconds, {}};
     }
 
 private slots:
@@ -187,7 +187,7 @@ private slots:
     }
 
     void rootDirectoryIsRefused() {
-        QVERIFY(!Main({"/", lockDir_.path(), 0}));
+        QVERIFY(!Main({"/", lockDir_.path(), 0, {}}));
         QCOMPARE(messages_.size(), 1);
         QCOMPARE(messages_[0].text, QString("Vorlith cannot be located in the root directory!!"));
         QCOMPARE(messages_[0].flags, 4144);

@@ -68,15 +68,24 @@ bool SaveDataFile(const std::filesystem::path& destination, std::string_view kin
 
 bool VerifyDataFile(const std::filesystem::path& source, std::string_view kind, StorageUi& ui,
                     const AppInformation& appInfo) {
+    return IdentifyDataFile(source, {&kind, 1}, ui, appInfo).has_value();
+}
+
+std::optional<std::size_t> IdentifyDataFile(const std::filesystem::path& source,
+                                            std::span<const std::string_view> kinds, StorageUi& ui,
+                                            const AppInformation& appInfo) {
     if (!ui.TemporaryDirectory()) {
         ShowReadFailure(ui);
-        return false;
+        return std::nullopt;
     }
     ui.SetQuietMode(QuietModes::IdentityStep);
-    const std::int16_t header =
-        VerifyIdentityHeader(source, ValidationText, appInfo.Title, kind, appInfo, ui);
+    const int match =
+        MatchIdentityHeader(source, ValidationText, appInfo.Title, kinds, appInfo, ui);
     ui.SetQuietMode(QuietModes::Normal);
-    return header == IdentityHeaderPassed;
+    if (match < 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(match);
 }
 
 bool ReadDataFileBodyWith(const std::filesystem::path& source,

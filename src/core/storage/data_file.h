@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -43,6 +45,13 @@ bool SaveDataFile(const std::filesystem::path& destination, std::string_view kin
 // that fails has shown its message. True when it passed.
 bool VerifyDataFile(const std::filesystem::path& source, std::string_view kind, StorageUi& ui,
                     const AppInformation& appInfo);
+
+// Which of the kinds the stored file is, checked quietly as VerifyDataFile checks one kind: the
+// index of its kind in kinds, or none when it is of none of them, or missing, after the check's
+// message.
+std::optional<std::size_t> IdentifyDataFile(const std::filesystem::path& source,
+                                            std::span<const std::string_view> kinds, StorageUi& ui,
+                                            const AppInformation& appInfo);
 
 // Copies the stored file back to plain text in "VORLITH.TMP" in the temporary directory, parses
 // that once and removes it, and hands the document to readBody, which returns whether the body

@@ -64,6 +64,13 @@ bool IdentitySectionPasses(const ProfileDocument& document, std::string_view val
 std::int16_t VerifyIdentityHeader(const std::filesystem::path& file, std::string_view validation,
                                   std::string_view section, std::string_view kind,
                                   const AppInformation& appInfo, StorageUi& ui) {
+    const int match = MatchIdentityHeader(file, validation, section, {&kind, 1}, appInfo, ui);
+    return match >= 0 ? IdentityHeaderPassed : static_cast<std::int16_t>(match);
+}
+
+int MatchIdentityHeader(const std::filesystem::path& file, std::string_view validation,
+                        std::string_view section, std::span<const std::string_view> kinds,
+                        const AppInformation& appInfo, StorageUi& ui) {
     const std::optional<std::filesystem::path> directory = ui.TemporaryDirectory();
     if (!directory) {
         ui.ShowMessage("Unable to read file successfully.",
@@ -85,20 +92,23 @@ std::int16_t VerifyIdentityHeader(const std::filesystem::path& file, std::string
                        MessageFlags::Critical | MessageFlags::OkOnly);
         return IdentityHeaderCorrupt;
     }
-    bool passed = false;
+    int match = IdentityHeaderCorrupt;
     if (!ReadScrambledFile(file, temp, ui)) {
         FlushProfile(temp);
-        const std::optional<ProfileDocument> plain = ProfileDocument::Load(temp);
-        passed = plain && IdentitySectionPasses(*plain, validation, section, kind, appInfo);
+        if (const std::optional<ProfileDocument> plain = ProfileDocument::Load(temp)) {
+            for (std::size_t i = 0; i < kinds.size() && match < 0; ++i) {
+                if (IdentitySectionPasses(*plain, validation, section, kinds[i], appInfo)) {
+                    match = static_cast<int>(i);
+                }
+            }
+        }
     }
-    if (passed) {
-        RemoveFile(temp);
-        return IdentityHeaderPassed;
+    if (match < 0) {
+        ui.ShowMessage(file.string() + " is corrupt. You may have to run setup again.",
+                       MessageFlags::Critical | MessageFlags::OkOnly);
     }
-    ui.ShowMessage(file.string() + " is corrupt. You may have to run setup again.",
-                   MessageFlags::Critical | MessageFlags::OkOnly);
     RemoveFile(temp);
-    return IdentityHeaderCorrupt;
+    return match;
 }
 
 } // namespace vorlith

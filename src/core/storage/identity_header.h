@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string_view>
 
 #include "core/storage/app_information.h"
@@ -47,5 +48,12 @@ bool IdentitySectionPasses(const ProfileDocument& document, std::string_view val
 std::int16_t VerifyIdentityHeader(const std::filesystem::path& file, std::string_view validation,
                                   std::string_view section, std::string_view kind,
                                   const AppInformation& appInfo, StorageUi& ui);
+
+// The same check against several kinds of file at once, through one plain copy: the index in
+// kinds of the first kind the identity section passes for, or else IdentityHeaderFileMissing or
+// IdentityHeaderCorrupt, after the message VerifyIdentityHeader shows for them.
+int MatchIdentityHeader(const std::filesystem::path& file, std::string_view validation,
+                        std::string_view section, std::span<const std::string_view> kinds,
+                        const AppInformation& appInfo, StorageUi& ui);
 
 } // namespace vorlith

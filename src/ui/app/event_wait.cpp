@@ -59,6 +59,8 @@ void WaitUntilExposed(QWidget* window, qint64 milliseconds) {
     }
     QEventLoop loop;
     const ExposureWatch watch(handle, &loop);
+    // A window closed meanwhile will not come on the screen.
+    QObject::connect(handle, &QObject::destroyed, &loop, &QEventLoop::quit);
     QTimer::singleShot(static_cast<int>(milliseconds), &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }

@@ -3,17 +3,24 @@
 #include <algorithm>
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QShortcut>
+#include <QTimer>
+#include <QUrl>
 
 #include "ui/app/about_form.h"
 #include "ui/app/help_window.h"
 #include "ui/app/resources.h"
 #include "ui/app/shared_state.h"
 #include "ui/app/twips.h"
+#include "ui/catalogue/open_data_files.h"
 #include "ui/toolbox/command_routing.h"
 #include "ui/toolbox/command_window.h"
 #include "ui/toolbox/popup_menus.h"
@@ -34,6 +41,23 @@ constexpr int RestoredTopTwips = 648;
 constexpr int RestoredClientWidthTwips = 9456;
 constexpr int RestoredClientHeightTwips = 6756;
 
+// The files of a drop: the absolute names of its file URLs on this machine, when it holds
+// nothing else.
+QStringList DroppedFiles(const QMimeData* data) {
+    QStringList files;
+    if (!data || !data->hasUrls()) {
+        return files;
+    }
+    for (const QUrl& url : data->urls()) {
+        const QString file = url.toLocalFile();
+        if (!url.isLocalFile() || !url.host().isEmpty() || !QDir::isAbsolutePath(file)) {
+            return {};
+        }
+        files.append(file);
+    }
+    return files;
+}
+
 } // namespace
 
 FractalsFrame* FractalsFrame::Instance() {
@@ -45,6 +69,7 @@ FractalsFrame::FractalsFrame() : workspace_(new QMdiArea(this)) {
     setObjectName("Fractals");
     setWindowTitle("Vorlith");
     setAttribute(Qt::WA_DeleteOnClose);
+    setAcceptDrops(true);
     workspace_->setObjectName("Workspace");
     // Bringing a window forward never maximises it: only the window the user maximised is.
     workspace_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
@@ -337,6 +362,43 @@ void FractalsFrame::LineUpIcons() {
         sub->move(left, area.height() - (row + 1) * size.height());
         left += size.width();
     }
+}
+
+void FractalsFrame::BringToFront() {
+    if (isMinimized()) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void FractalsFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (DroppedFiles(event->mimeData()).isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void FractalsFrame::dragMoveEvent(QDragMoveEvent* event) {
+    if (DroppedFiles(event->mimeData()).isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+// The files open once the drop is over, so that the program they came from is not kept waiting
+// by a message about one of them.
+void FractalsFrame::dropEvent(QDropEvent* event) {
+    const QStringList files = DroppedFiles(event->mimeData());
+    if (files.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    QTimer::singleShot(0, this, [files] { OpenDataFiles(files); });
 }
 
 void FractalsFrame::closeEvent(QCloseEvent* event) {

@@ -37,8 +37,16 @@ public:
     // The frame that is running, or none.
     static FractalsFrame* Instance();
 
+    // Shows the frame above the other windows of the desktop, restored if it was minimised.
+    void BringToFront();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Data files dropped on the frame open as they do from the command line. Only a drop of
+    // local files is taken.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildMenus();

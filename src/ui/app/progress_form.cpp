@@ -130,8 +130,13 @@ void ProgressForm::Load() {
     lblDisclaimer_->setText(QString::fromStdString(AppInfo.Disclaimer));
     show();
     // The copy that follows does not go back to the event loop, and a window that the window
-    // system has not yet put on the screen shows nothing of what is painted into it.
+    // system has not yet put on the screen shows nothing of what is painted into it. Meanwhile
+    // another window's command may run a copy of its own, which ends with the progress window.
+    const QPointer<ProgressForm> self(this);
     WaitUntilExposed(this, ExposureMilliseconds);
+    if (!self) {
+        return;
+    }
     // One more paint when the event loop next runs.
     timer1_->start();
 }
@@ -198,6 +203,9 @@ void StartProgress(const QString& status, qint32 maximum) {
     if (!progressForm) {
         progressForm = new ProgressForm(MainFrameForm);
         progressForm->Load();
+        if (!progressForm) {
+            return; // a copy that ran while it came on the screen has ended it
+        }
     }
     progressForm->show();
     progressForm->SetStatus(status);

@@ -1,16 +1,19 @@
 #include "ui/app/startup.h"
 
 #include <memory>
+#include <utility>
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFont>
 #include <QLockFile>
 #include <QStandardPaths>
 
 #include "ui/app/about_form.h"
 #include "ui/app/event_wait.h"
+#include "ui/app/file_hand_off.h"
 #include "ui/app/fractals_frame.h"
 #include "ui/app/help_window.h"
 #include "ui/app/message_box.h"
@@ -18,6 +21,7 @@
 #include "ui/app/storage_adapter.h"
 #include "ui/app/termination_signals.h"
 #include "ui/catalogue/catalogue.h"
+#include "ui/catalogue/open_data_files.h"
 #include "ui/toolbox/popup_menus.h"
 
 namespace vorlith {
@@ -26,6 +30,11 @@ namespace {
 
 QString programDirectory;
 std::unique_ptr<QLockFile> instanceLock;
+std::unique_ptr<FileHandOffServer> handOff;
+// The files of the command line, and those that came from other copies while this one was still
+// starting; opened once it has.
+bool startingUp = false;
+QStringList filesAtStart;
 
 // True when no other copy runs; the lock then marks this copy as running until it ends. A lock
 // left behind by a copy that crashed names a process that no longer exists and is taken over.
@@ -48,6 +57,38 @@ QString DefaultLockDirectory() {
     return runtime;
 }
 
+QStringList AbsolutePaths(const QStringList& files) {
+    QStringList paths;
+    for (const QString& file : files) {
+        if (!file.isEmpty()) {
+            paths.append(QFileInfo(file).absoluteFilePath());
+        }
+    }
+    return paths;
+}
+
+// The files of a later copy: that copy has ended, and the user looks for them here.
+void OpenHandedFiles(const QStringList& paths) {
+    if (startingUp) {
+        filesAtStart.append(paths);
+        return;
+    }
+    if (FractalsFrame* frame = FractalsFrame::Instance(); frame && MainFrameForm) {
+        frame->BringToFront();
+    }
+    OpenDataFiles(paths);
+}
+
+void ListenForFiles(const QString& socketPath) {
+    handOff = std::make_unique<FileHandOffServer>();
+    if (!handOff->Listen(socketPath)) {
+        // The program runs as before; later copies only end.
+        handOff.reset();
+        return;
+    }
+    QObject::connect(handOff.get(), &FileHandOffServer::FilesHanded, &OpenHandedFiles);
+}
+
 } // namespace
 
 QString ProgramDirectory() {
@@ -55,13 +96,18 @@ QString ProgramDirectory() {
 }
 
 void ReleaseInstanceLock() {
+    handOff.reset();
     instanceLock.reset();
 }
 
 bool Main(const StartupOptions& options) {
     const QString lockDirectory =
         options.LockDirectory.isEmpty() ? DefaultLockDirectory() : options.LockDirectory;
+    const QString socketPath = QDir(lockDirectory).filePath(HandOffSocketName());
     if (!TakeInstanceLock(lockDirectory)) {
+        if (!options.Files.isEmpty()) {
+            HandFilesToRunningCopy(socketPath, AbsolutePaths(options.Files));
+        }
         return false;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -77,6 +123,10 @@ bool Main(const StartupOptions& options) {
         ReleaseInstanceLock();
         return false;
     }
+
+    startingUp = true;
+    filesAtStart = AbsolutePaths(options.Files);
+    ListenForFiles(socketPath);
 
     // The forms are laid out in twips around the program's 8-point dialog font.
     QFont font = QApplication::font();
@@ -108,6 +158,9 @@ bool Main(const StartupOptions& options) {
     delete splash;
     QuietMode = QuietModes::Normal;
     QApplication::restoreOverrideCursor();
+
+    startingUp = false;
+    OpenDataFiles(std::exchange(filesAtStart, {}));
     return true;
 }
 

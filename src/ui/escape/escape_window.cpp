@@ -146,6 +146,8 @@ void EscapeWindow::CommandTick() {
         SaveProp();
     } else if (word == "LoadProp") {
         LoadProp();
+    } else if (word.startsWith("LoadProp(") && word.endsWith(')')) {
+        LoadProp(word.sliced(9, word.size() - 10));
     }
     SetTag(QString());
 }
@@ -427,6 +429,10 @@ void EscapeWindow::LoadProp() {
         path.isEmpty()) {
         return;
     }
+    LoadProp(path);
+}
+
+void EscapeWindow::LoadProp(const QString& path) {
     std::optional<WindowEdges> edges;
     if (!StillOpenAfter([&] {
             WindowStorageUi ui;

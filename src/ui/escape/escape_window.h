@@ -57,6 +57,9 @@ public:
     void SavePictureAsSize();
     void SaveProp();
     void LoadProp();
+    // Loads the window properties of the file without asking for one; the command
+    // "LoadProp(" + path + ")".
+    void LoadProp(const QString& path);
 
     void Activated() override;
 

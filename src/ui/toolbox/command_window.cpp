@@ -47,6 +47,7 @@ void CommandWindow::RunCommandTick() {
             timer2_.start();
         }
     }
+    emit CommandDone();
 }
 
 bool CommandWindow::YieldStillOpen() {
@@ -67,8 +68,12 @@ void CommandWindow::paintEvent(QPaintEvent* event) {
 
 void CommandWindow::closeEvent(QCloseEvent* event) {
     closed_ = true;
+    const bool commandWaiting = timer2_.isActive();
     timer2_.stop();
     Unload();
+    if (commandWaiting) {
+        emit CommandDone(); // it will not run
+    }
     picture_.Release();
     event->accept();
     // A closed window's object stays in the program's window lists: its subwindow must not take

@@ -43,6 +43,12 @@ public:
     // The window's activation handling, run when the frame activates it.
     virtual void Activated() = 0;
 
+signals:
+    // A posted command is over: carried out, ended by the window's closing, or dropped because
+    // the window closed before it ran.
+    void CommandDone();
+
+public:
     // Runs a nested wait (a modal dialog or message box, a loop that handles events) and tells
     // whether the window is still open when it returns. After false the caller returns at once
     // and touches nothing of the window: it has been closed, and may have been destroyed.
