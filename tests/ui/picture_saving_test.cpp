@@ -15,7 +15,6 @@
 
 #include "core/escape/bitmap_file.h"
 #include "core/escape/picture_file.h"
-#include "core/escape/png_file.h"
 #include "core_rendering.h"
 #include "nested_wait.h"
 #include "ui/app/fractals_frame.h"
@@ -25,6 +24,7 @@
 #include "ui/catalogue/open_fractal.h"
 #include "ui/escape/escape_window.h"
 #include "ui/escape/file_dialogs.h"
+#include "ui/escape/picture_encoding.h"
 #include "ui/escape/picture_size_dialog.h"
 #include "ui/toolbox/tool_box.h"
 
@@ -143,7 +143,7 @@ private slots:
         EscapeWindow::SetWorkerThreads(0);
     }
 
-    // Qt's PNG reader decodes the core's PNG to the very pixels, whichever filters the rows got.
+    // A PNG decodes to the very pixels: colours, rows and sides the right way round.
     void pngDecodesToThePixels_data() {
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
@@ -177,7 +177,7 @@ private slots:
                 }
             }
         }
-        const QByteArray png = Bytes(EncodePng(width, height, colours));
+        const QByteArray png = Bytes(EncodePicture(PictureFormat::Png, width, height, colours));
         QCOMPARE(QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32),
                  ImageOf(width, height, colours));
     }

@@ -37,6 +37,7 @@
 #include "core/storage/app_information.h"
 #include "core/storage/headless_storage_ui.h"
 #include "core/work/worker_pool.h"
+#include "ui/escape/picture_encoding.h"
 
 namespace vorlith {
 namespace {
@@ -515,6 +516,9 @@ std::string WriteError(const std::string& file, int error) {
 void Save(const Options& options, const std::vector<Colour>& pixels) {
     const std::vector<std::uint8_t> bytes =
         EncodePicture(options.format, options.width, options.height, pixels);
+    if (bytes.empty()) {
+        throw std::bad_alloc();
+    }
     std::lock_guard<std::mutex> lock(filesMutex);
     std::error_code error;
     if (!WritePictureFile(options.output, bytes, error)) {

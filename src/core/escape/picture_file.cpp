@@ -4,8 +4,6 @@
 #include <cctype>
 #include <cerrno>
 
-#include "core/escape/bitmap_file.h"
-#include "core/escape/png_file.h"
 #include "core/storage/replacement_file.h"
 
 namespace vorlith {
@@ -30,12 +28,6 @@ std::optional<PictureFormat> PictureFormatOfName(std::string_view name) {
         return PictureFormat::Png;
     }
     return std::nullopt;
-}
-
-std::vector<std::uint8_t> EncodePicture(PictureFormat format, int width, int height,
-                                        std::span<const Colour> pixels) {
-    return format == PictureFormat::Png ? EncodePng(width, height, pixels)
-                                        : EncodeBitmap(width, height, pixels);
 }
 
 bool WritePictureFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,

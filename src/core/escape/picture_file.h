@@ -6,13 +6,11 @@
 #include <span>
 #include <string_view>
 #include <system_error>
-#include <vector>
-
-#include "core/colour.h"
 
 namespace vorlith {
 
-// The formats a picture is saved in: a Windows bitmap (EncodeBitmap) or a PNG (EncodePng).
+// The formats a picture is saved in: a Windows bitmap (EncodeBitmap) or a PNG (encoded by the
+// windows' toolkit, which the program and its renderer share).
 enum class PictureFormat { Bitmap, Png };
 
 // The largest picture drawn to be saved: at most MaxPictureSide pixels a side and
@@ -24,11 +22,6 @@ constexpr long long MaxPicturePixels = 1LL << 27;
 // The format that a file name's extension asks for, .bmp or .png in any case; none for another
 // extension or none.
 std::optional<PictureFormat> PictureFormatOfName(std::string_view name);
-
-// The picture's file in memory. pixels holds width x height colours, row after row from the top
-// one.
-std::vector<std::uint8_t> EncodePicture(PictureFormat format, int width, int height,
-                                        std::span<const Colour> pixels);
 
 // Writes a picture's file, replacing a file of that name only once all of it is on disk. False,
 // with the reason in error, when it cannot be written; a file of that name is then as it was.

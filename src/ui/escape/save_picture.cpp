@@ -16,6 +16,7 @@
 #include "ui/app/persistent_image.h"
 #include "ui/app/storage_adapter.h"
 #include "ui/escape/file_dialogs.h"
+#include "ui/escape/picture_encoding.h"
 #include "ui/toolbox/command_window.h"
 
 namespace vorlith {
@@ -60,7 +61,7 @@ void WritePicture(CommandWindow* window, const PictureChoice& choice, int width,
             const std::vector<std::uint8_t> bytes =
                 EncodePicture(choice.format, width, height, pixels);
             std::error_code error;
-            written = WritePictureFile(ToPath(choice.path), bytes, error);
+            written = !bytes.empty() && WritePictureFile(ToPath(choice.path), bytes, error);
         } catch (const std::exception&) {
             written = false; // out of memory
         }
