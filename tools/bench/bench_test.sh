@@ -2,7 +2,7 @@
 # Runs vorlith-bench --quick and checks that it ends with one result line per case, in order.
 #   bench_test.sh PATH-TO-vorlith-bench
 set -eu
-cases="mandelbrot-1thread mandelbrot-allcores cosine-1thread cosine-allcores window-pass"
+cases="mandelbrot-1thread mandelbrot-allcores cosine-1thread cosine-allcores window-pass mandelbrot-independent"
 output=$("$1" --quick)
 printf '%s\n' "$output"
 count=$(echo $cases | wc -w)

@@ -23,6 +23,7 @@
 
 #include "core/escape/bitmap_file.h"
 #include "core/escape/palette.h"
+#include "core/escape/picture_limits.h"
 #include "core/escape/property_file.h"
 #include "core/escape/render_job.h"
 #include "core/storage/app_information.h"
@@ -39,9 +40,6 @@ constexpr const char* Usage =
     "the given edges, the edges of a window-properties file, or the fractal's default view.\n"
     "The picture is saved as a 24-bit Windows bitmap, or as PNG when OUT ends in .png.\n"
     "  --threads N   compute on N threads (default: one per core)\n";
-
-constexpr int MaxSide = 32767;
-constexpr long long MaxPixels = 1LL << 27;
 
 // The program's identity, which a window-properties file must carry.
 struct Options {
@@ -68,8 +66,8 @@ int ParseSide(std::string_view text) {
     int value = 0;
     const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || status != std::errc() || end != text.data() + text.size() || value < 1 ||
-        value > MaxSide) {
-        throw UsageError{"a size is two whole numbers from 1 to " + std::to_string(MaxSide) +
+        value > MaxPictureSide) {
+        throw UsageError{"a size is two whole numbers from 1 to " + std::to_string(MaxPictureSide) +
                          " joined by 'x', such as 640x480"};
     }
     return value;
@@ -154,8 +152,9 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     if (options.width == 0) {
         throw UsageError{"--size is missing"};
     }
-    if (static_cast<long long>(options.width) * options.height > MaxPixels) {
-        throw UsageError{"the picture may have at most " + std::to_string(MaxPixels) + " pixels"};
+    if (static_cast<long long>(options.width) * options.height > MaxPicturePixels) {
+        throw UsageError{"the picture may have at most " + std::to_string(MaxPicturePixels) +
+                         " pixels"};
     }
     if (options.edgesGiven && !options.propertyFile.empty()) {
         throw UsageError{"give either --edges or --fpr, not both"};
