@@ -35,16 +35,25 @@ const std::vector<int>& AllowedProcessors() {
     return processors;
 }
 
-// Keeps the calling thread to one processor, or lets it run on all the program may use again.
-// Where that fails, the thread runs wherever the system puts it.
-void KeepTo([[maybe_unused]] const std::vector<int>& processors) {
+// Keeps a thread to one processor, or lets it run on all the program may use again. Where that
+// fails, the thread runs wherever the system puts it.
+void KeepTo([[maybe_unused]] std::thread::native_handle_type thread,
+            [[maybe_unused]] const std::vector<int>& processors) {
 #ifdef __linux__
     cpu_set_t set;
     CPU_ZERO(&set);
     for (const int cpu : processors) {
         CPU_SET(cpu, &set);
     }
-    pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+    pthread_setaffinity_np(thread, sizeof set, &set);
+#endif
+}
+
+std::thread::native_handle_type ThisThread() {
+#ifdef __linux__
+    return pthread_self();
+#else
+    return {};
 #endif
 }
 
@@ -62,9 +71,10 @@ void WorkerPool::Run(const std::function<void()>& task, int copies) {
         while (workers_.size() < static_cast<std::size_t>(std::max(copies, 0))) {
             auto worker = std::make_unique<Worker>();
             try {
-                std::thread([this, raw = worker.get(), index = workers_.size()] {
-                    Work(*raw, index);
-                }).detach();
+                std::thread thread(
+                    [this, raw = worker.get(), index = workers_.size()] { Work(*raw, index); });
+                worker->thread = thread.native_handle();
+                thread.detach();
             } catch (const std::system_error&) {
                 if (!workers_.empty()) {
                     break; // the tasks share the threads there are
@@ -84,6 +94,11 @@ void WorkerPool::Run(const std::function<void()>& task, int copies) {
             worker->task = task;
             handed.push_back(worker);
         }
+    }
+    if (handed.size() == 1 && AllowedProcessors().size() > 1) {
+        // A lone thread cannot meet another on its processor: it wakes wherever the system
+        // finds room, rather than behind another program on its own processor.
+        KeepTo(handed.front()->thread, AllowedProcessors());
     }
     for (Worker* worker : handed) {
         worker->woken.store(true);
@@ -108,11 +123,11 @@ void WorkerPool::Work(Worker& worker, std::size_t index) {
         keep ? std::vector<int>{processors[index % processors.size()]} : std::vector<int>{};
     for (;;) {
         if (keep) {
-            KeepTo(home);
+            KeepTo(ThisThread(), home);
         }
         worker.woken.wait(false);
         if (keep) {
-            KeepTo(processors);
+            KeepTo(ThisThread(), processors);
         }
         std::function<void()> task = std::move(worker.task);
         for (;;) {

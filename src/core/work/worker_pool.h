@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace vorlith {
@@ -16,7 +17,8 @@ namespace vorlith {
 //
 // Each thread waits on a word of its own, and a task is handed straight to an idle thread, so
 // that waking many threads at once does not make them queue for one lock. Each thread sleeps on
-// a processor of its own, so that threads woken together start together.
+// a processor of its own, so that threads woken together start together; a thread woken alone
+// may start anywhere.
 class WorkerPool {
 public:
     // The program's pool. It is never destroyed, so tasks may still run while the program ends.
@@ -35,6 +37,7 @@ private:
     struct Worker {
         std::atomic<bool> woken{false}; // set once task holds the next task to run
         std::function<void()> task;
+        std::thread::native_handle_type thread{};
     };
 
     WorkerPool() = default;
