@@ -33,8 +33,16 @@ const ImageCase MandelbrotImages[] = {
     {"left equals right", {MandelbrotSet, -0.75f, -0.75f, 0.5f, -0.5f}, 5, 67},
     {"around the bound 1e10", {MandelbrotSet, 99999.0f, 100001.0f, 1.0f, -1.0f}, 64, 33},
     {"subnormal imaginary parts", {MandelbrotSet, -2.0f, 0.5f, 1e-38f, -1e-38f}, 40, 37},
+    {"huge edges", {MandelbrotSet, -3e38f, 3e38f, 3e38f, -3e38f}, 9, 9},
     {"infinite edges", {MandelbrotSet, -Infinity, Infinity, 1.0f, -1.0f}, 3, 9},
     {"NaN edges", {MandelbrotSet, NaN, 1.0f, NaN, -1.0f}, 3, 9},
+    {"NaN imaginary parts", {MandelbrotSet, -2.0f, 0.5f, NaN, -1.0f}, 11, 7},
+    // Tiles known to stay inside without iterating lie in a box about the main cardioid; these
+    // views put tiles half in and half out of what is known, and points outside the set into
+    // the box.
+    {"the cusp of the cardioid", {MandelbrotSet, 0.20f, 0.29f, 0.05f, -0.05f}, 90, 50},
+    {"the edge of what is known inside", {MandelbrotSet, 0.10f, 0.22f, 0.46f, 0.34f}, 70, 61},
+    {"the left of the cardioid", {MandelbrotSet, -0.80f, -0.50f, 0.12f, -0.12f}, 67, 45},
 };
 
 std::vector<std::uint8_t> Counts(const ImageCase& image, KernelKind kind) {

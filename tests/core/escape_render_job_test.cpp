@@ -1,5 +1,6 @@
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <thread>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/escape/column_kernel.h"
+#include "core/escape/palette.h"
 #include "core/escape/render_job.h"
 
 namespace vorlith {
@@ -58,6 +60,39 @@ TEST(EscapeRenderJob, WaitForAllReturnsAfterEveryColumnAndCallback) {
     for (int column = 0; column < job.Width(); ++column) {
         EXPECT_TRUE(job.IsReady(column)) << column;
     }
+}
+
+TEST(EscapeRenderJob, ColoursThePictureRowByRow) {
+    EscapeColourWords colours{};
+    for (std::size_t count = 0; count < colours.size(); ++count) {
+        colours[count] = 0xff000000u + static_cast<std::uint32_t>(count) * 0x010307u;
+    }
+    // A width that ends inside a cache line of the picture, on several threads.
+    const int width = 203;
+    const int height = 37;
+    std::shared_ptr<std::uint32_t> picture;
+    std::size_t stride = 0;
+    std::vector<std::uint8_t> counts;
+    {
+        const EscapeRenderJob job(DefaultView(MandelbrotSet), width, height, 3, {}, &colours);
+        ASSERT_TRUE(job.WaitForAll());
+        picture = job.Picture();
+        stride = job.PictureStride();
+        counts = JobCounts(job);
+    }
+    // The picture outlives the job.
+    ASSERT_NE(picture, nullptr);
+    ASSERT_GE(stride, static_cast<std::size_t>(width));
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            ASSERT_EQ(picture.get()[static_cast<std::size_t>(row) * stride +
+                                    static_cast<std::size_t>(column)],
+                      colours[counts[static_cast<std::size_t>(column * height + row)]])
+                << "column " << column << ", row " << row;
+        }
+    }
+    const EscapeRenderJob uncoloured(DefaultView(MandelbrotSet), 10, 10, 1, {});
+    EXPECT_EQ(uncoloured.Picture(), nullptr);
 }
 
 TEST(EscapeRenderJob, EmptyClientAreas) {

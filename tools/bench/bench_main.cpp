@@ -6,9 +6,11 @@
 // Ends with one line per case: name, megapixels per second, ratio to the plain kernel. A case
 // is a row of the table in Run: a name, the fractal and a function that draws a whole picture
 // and tells how long it took. The window-pass case is the whole drawing pass of an escape-time
-// window, offscreen, from the tick that starts it to its last column. The IFS cases follow
-// (chaos_bench.cpp, then an IFS window running, chaos_window_bench.cpp), in millions of points
-// per second, then the storage cases (storage_bench.h).
+// window, offscreen, from the tick that starts it to its last column. The independent case gives
+// each thread of all cores a whole picture of its own: how far the all-cores cases could scale on
+// this machine at the time of the run. The IFS cases follow (chaos_bench.cpp, then an IFS window
+// running, chaos_window_bench.cpp), in millions of points per second, then the storage cases
+// (storage_bench.h).
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,8 +33,10 @@
 #include "chaos_window_bench.h"
 #include "core/escape/column_kernel.h"
 #include "core/escape/mandelbrot_lanes.h"
+#include "core/escape/picture_limits.h"
 #include "core/escape/render_job.h"
 #include "core/work/worker_pool.h"
+#include "independent_pictures.h"
 #include "storage_bench.h"
 #include "ui/app/message_box.h"
 #include "ui/app/shared_state.h"
@@ -128,27 +133,32 @@ double Median(std::vector<double> values) {
     return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
 }
 
-bool ParsePositive(std::string_view text, int& value) {
+bool ParsePositive(std::string_view text, int& value, long most = 100000) {
     const std::string digits(text);
     char* end = nullptr;
     const long parsed = std::strtol(digits.c_str(), &end, 10);
-    if (digits.empty() || *end != '\0' || parsed < 1 || parsed > 100000) {
+    if (digits.empty() || *end != '\0' || parsed < 1 || parsed > most) {
         return false;
     }
     value = static_cast<int>(parsed);
     return true;
 }
 
+// The renderer's sizes: sides of at most MaxPictureSide, at most MaxPicturePixels in all.
 bool ParseSize(std::string_view text, Options& options) {
     const std::size_t times = text.find('x');
-    return times != std::string_view::npos && ParsePositive(text.substr(0, times), options.width) &&
-           ParsePositive(text.substr(times + 1), options.height);
+    return times != std::string_view::npos &&
+           ParsePositive(text.substr(0, times), options.width, MaxPictureSide) &&
+           ParsePositive(text.substr(times + 1), options.height, MaxPictureSide) &&
+           static_cast<long long>(options.width) * options.height <= MaxPicturePixels;
 }
 
 constexpr const char* Usage =
     "usage: vorlith-bench [--quick] [--size WIDTHxHEIGHT] [--repetitions N] [--threads N]\n"
     "  Times the default Mandelbrot Set and Cosine Fractal views (1920x1080, median of 5) with\n"
-    "  the plain per-pixel kernel and with the fast path on one thread and on all cores.\n"
+    "  the plain per-pixel kernel and with the fast path on one thread and on all cores, in an\n"
+    "  escape-time window, and with each thread of all cores on a picture of its own.\n"
+    "  --size        at most %d pixels a side and %lld pixels in all\n"
     "  --threads N   threads of the all-cores cases (default: one per core)\n"
     "  --quick       a tiny picture, once: proves that everything runs\n";
 
@@ -166,7 +176,7 @@ int Run(int argc, char** argv) {
         const std::string_view argument = argv[i];
         const bool hasValue = i + 1 < argc;
         if (argument == "--help") {
-            std::fputs(Usage, stdout);
+            std::printf(Usage, MaxPictureSide, MaxPicturePixels);
             return 0;
         }
         if (argument == "--quick") {
@@ -195,6 +205,10 @@ int Run(int argc, char** argv) {
         {"cosine-allcores", CosineFractal, RenderJob(options.threads)},
         {"window-pass", MandelbrotSet,
          RenderInWindow(options.width, options.height, options.threads)},
+        {"mandelbrot-independent", MandelbrotSet,
+         [threads = options.threads](const WindowProperty& view, int width, int height) {
+             return IndependentPicturesSeconds(view, width, height, threads);
+         }},
     };
 
     std::printf("%d x %d pixels, median of %d, vector kernel %s, all cores = %d threads\n",
@@ -241,5 +255,10 @@ int Run(int argc, char** argv) {
 } // namespace vorlith
 
 int main(int argc, char** argv) {
-    return vorlith::Run(argc, argv);
+    try {
+        return vorlith::Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("vorlith-bench: not enough memory for pictures of that size\n", stderr);
+        return 1;
+    }
 }

@@ -7,17 +7,13 @@
 #include <string_view>
 #include <system_error>
 
+#include "core/escape/picture_limits.h"
+
 namespace vorlith {
 
 // The formats a picture is saved in: a Windows bitmap (EncodeBitmap) or a PNG (encoded by the
 // windows' toolkit, which the program and its renderer share).
 enum class PictureFormat { Bitmap, Png };
-
-// The largest picture drawn to be saved: at most MaxPictureSide pixels a side and
-// MaxPicturePixels in all, so that the picture, its escape counts and its file fit in memory
-// together, and a bitmap's sizes in its 32-bit fields.
-constexpr int MaxPictureSide = 32767;
-constexpr long long MaxPicturePixels = 1LL << 27;
 
 // The format that a file name's extension asks for, .bmp or .png in any case; none for another
 // extension or none.

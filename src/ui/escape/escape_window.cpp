@@ -1,6 +1,7 @@
 #include "ui/escape/escape_window.h"
 
-#include <array>
+#include <cstdint>
+#include <cstring>
 
 #include <QAction>
 #include <QKeySequence>
@@ -35,9 +36,7 @@ namespace {
 
 int workerThreads = 0; // 0: one per core
 
-constexpr int SliceMilliseconds = 8;
 constexpr int RepaintMilliseconds = 16;
-constexpr int ColumnsPerRun = 256;
 // A zoom rectangle narrower or lower than this many pixels is taken for a click, not a drag.
 constexpr int MinimumZoomPixels = 3;
 
@@ -154,11 +153,11 @@ void EscapeWindow::CommandTick() {
 
 // --- The drawing pass -------------------------------------------------------------------------
 //
-// The workers compute the columns of a pass ahead of the window. The window takes every column
-// that is ready into its picture as soon as it can, but shows the picture only up to DrawColumn,
-// the first column not yet taken: the user sees it grow from left to right, and the part to the
-// right of DrawColumn shows as the cleared window. A pass that stops leaves that part black in
-// the picture too.
+// The workers compute and colour the columns of a pass ahead of the window, into the pass's own
+// picture. The window shows the columns up to DrawColumn, the first one not yet ready: the user
+// sees the picture grow from left to right, and the part to the right of DrawColumn shows as the
+// cleared window. A pass that completes hands its picture to the window as it is; one that stops
+// puts what it has drawn into the window's picture and leaves the rest of it black.
 
 void EscapeWindow::RequestStop() {
     drawState_ = StopRequested;
@@ -185,11 +184,13 @@ void EscapeWindow::StartPass() {
         // The pass under way ends at this check before the new one begins.
         EndPass(false);
     }
-    setCursor(ResourceCursor(102));
+    static const QCursor drawingCursor = ResourceCursor(102);
+    setCursor(drawingCursor);
     drawState_ = Drawing;
     Picture().Resize(size());
     passWidth_ = width();
     drawColumn_ = 0;
+    jobFirstColumn_ = 0;
     firstUnpaintedColumn_ = 0;
     // The cleared window reaches the screen with the first columns, in one paint.
     clearShown_ = false;
@@ -208,15 +209,19 @@ void EscapeWindow::StartJob() {
     if (job_) {
         job_->Cancel();
     }
-    job_ = std::make_shared<EscapeRenderJob>(property_, width(), height(), threads,
-                                             [this] { RequestSlice(); });
-    taken_.assign(static_cast<std::size_t>(width()), 0);
+    job_ = std::make_shared<EscapeRenderJob>(
+        property_, width(), height(), threads, [this] { RequestSlice(); }, &colours_);
+    jobPicture_ = job_->Picture();
+    passImage_ =
+        QImage(reinterpret_cast<const uchar*>(jobPicture_.get()), job_->Width(), job_->Height(),
+               static_cast<qsizetype>(job_->PictureStride() * sizeof(QRgb)), QImage::Format_RGB32);
 }
 
 // Called from the workers as columns become ready, and by the window itself: at most one slice
 // is waiting in the event queue at any time.
 void EscapeWindow::RequestSlice() {
-    if (!slicePending_.exchange(true)) {
+    // Looked at first, so that the workers announcing columns do not fight over the flag.
+    if (!slicePending_.load() && !slicePending_.exchange(true)) {
         QMetaObject::invokeMethod(this, &EscapeWindow::DrawSlice, Qt::QueuedConnection);
     }
 }
@@ -233,36 +238,17 @@ void EscapeWindow::DrawSlice() {
     if (size() != QSize(job_->Width(), job_->Height())) {
         // The client area changed under the pass: the remaining columns map with its new size,
         // as every pixel reads the size afresh.
+        TakeColumns();
         Picture().Resize(size());
+        jobFirstColumn_ = drawColumn_;
         StartJob();
     }
-    QElapsedTimer slice;
-    slice.start();
-    bool more = false;
     const int columns = std::min(passWidth_, job_->Width());
-    for (int x = drawColumn_; x < columns;) {
-        if (taken_[static_cast<std::size_t>(x)] || !job_->IsReady(x)) {
-            ++x;
-            continue;
-        }
-        int end = x + 1;
-        while (end < columns && end - x < ColumnsPerRun && !taken_[static_cast<std::size_t>(end)] &&
-               job_->IsReady(end)) {
-            ++end;
-        }
-        TakeColumns(x, end);
-        x = end;
-        if (slice.elapsed() >= SliceMilliseconds) {
-            more = true;
-            break;
-        }
-    }
-    // Columns beyond a client area that has narrowed lie outside the picture: nothing to draw.
-    while (drawColumn_ < passWidth_ &&
-           (drawColumn_ >= columns || taken_[static_cast<std::size_t>(drawColumn_)])) {
+    while (drawColumn_ < columns && job_->IsReady(drawColumn_)) {
         ++drawColumn_;
     }
-    if (drawColumn_ >= passWidth_) {
+    // Columns beyond a client area that has narrowed lie outside the picture: nothing to draw.
+    if (drawColumn_ >= columns) {
         EndPass(true);
         return;
     }
@@ -270,31 +256,25 @@ void EscapeWindow::DrawSlice() {
         ShowNewColumns();
         sinceRepaint_.restart();
     }
-    if (more) {
-        RequestSlice();
-    }
 }
 
-// Puts the ready columns first to end - 1 into the picture, row by row across them, so that the
-// picture is written line by line.
-void EscapeWindow::TakeColumns(int first, int end) {
+// Puts the columns the job has drawn, from its first column to DrawColumn, into the picture.
+void EscapeWindow::TakeColumns() {
     QImage& pixels = Picture().Pixels();
     const int rows = std::min(job_->Height(), pixels.height());
-    const int count = std::min(end, pixels.width()) - first;
-    std::array<const std::uint8_t*, ColumnsPerRun> counts{};
-    for (int i = 0; i < count; ++i) {
-        counts[static_cast<std::size_t>(i)] = job_->Counts(first + i);
+    const int count = std::min({drawColumn_, job_->Width(), pixels.width()}) - jobFirstColumn_;
+    if (count <= 0) {
+        return;
     }
+    const auto bytes = static_cast<std::size_t>(count) * sizeof(QRgb);
+    const auto first = static_cast<std::size_t>(jobFirstColumn_);
     for (int y = 0; y < rows; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(pixels.scanLine(y)) + first;
-        for (int i = 0; i < count; ++i) {
-            line[i] = colours_[counts[static_cast<std::size_t>(i)][y]];
-        }
+        std::memcpy(reinterpret_cast<QRgb*>(pixels.scanLine(y)) + first,
+                    reinterpret_cast<const QRgb*>(passImage_.constScanLine(y)) + first, bytes);
     }
-    std::fill(taken_.begin() + first, taken_.begin() + end, char{1});
 }
 
-// Paints the columns taken since the last paint, and the cleared rest of the window the first
+// Paints the columns drawn since the last paint, and the cleared rest of the window the first
 // time.
 void EscapeWindow::ShowNewColumns() {
     if (!clearShown_) {
@@ -311,18 +291,40 @@ void EscapeWindow::paintEvent(QPaintEvent* event) {
         CommandWindow::paintEvent(event);
         return;
     }
+    // The columns before the job's first are in the picture, those from there to DrawColumn in
+    // the job's picture.
     QPainter painter(this);
-    const QRect drawn = event->rect().intersected(QRect(0, 0, drawColumn_, height()));
     painter.fillRect(event->rect(), Qt::black);
+    const QRect kept = event->rect().intersected(QRect(0, 0, jobFirstColumn_, height()));
+    if (!kept.isEmpty()) {
+        painter.drawImage(kept.topLeft(), Picture().Image(), kept);
+    }
+    const QRect drawn = event->rect().intersected(
+        QRect(jobFirstColumn_, 0, drawColumn_ - jobFirstColumn_, height()));
     if (!drawn.isEmpty()) {
-        painter.drawImage(drawn.topLeft(), Picture().Image(), drawn);
+        painter.drawImage(drawn.topLeft(), passImage_, drawn);
     }
 }
 
 void EscapeWindow::EndPass(bool completed) {
     if (job_) {
         job_->Cancel();
+        if (completed && jobFirstColumn_ == 0 && job_->Width() == passWidth_ &&
+            Picture().Size() == passImage_.size()) {
+            // The job's picture becomes the window's, without a copy: every column is ready, so
+            // nothing writes into it any more. The picture keeps the job's memory while it lives.
+            auto* owner = new std::shared_ptr<std::uint32_t>(std::move(jobPicture_));
+            Picture().Pixels() = QImage(
+                reinterpret_cast<uchar*>(owner->get()), passImage_.width(), passImage_.height(),
+                passImage_.bytesPerLine(), QImage::Format_RGB32,
+                [](void* memory) { delete static_cast<std::shared_ptr<std::uint32_t>*>(memory); },
+                owner);
+        } else {
+            TakeColumns();
+        }
         job_.reset();
+        passImage_ = QImage();
+        jobPicture_.reset();
     }
     if (!completed) {
         // What the pass had not drawn is the cleared window.

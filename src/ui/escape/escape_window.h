@@ -8,6 +8,7 @@
 
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPoint>
 #include <QRgb>
 #include <QSize>
@@ -88,7 +89,7 @@ private:
     void StartPass();
     void StartJob();
     void DrawSlice();
-    void TakeColumns(int first, int end);
+    void TakeColumns();
     void EndPass(bool completed);
     void ShowNewColumns();
     void RequestSlice();
@@ -121,8 +122,11 @@ private:
 
     QTimer timer1_;
     std::shared_ptr<EscapeRenderJob> job_;
-    int drawColumn_ = 0;          // the first column not yet in the picture
-    std::vector<char> taken_;     // the columns already in the picture
+    std::shared_ptr<std::uint32_t> jobPicture_; // the job's picture, while the pass runs
+    QImage passImage_;                          // over jobPicture_, without a copy
+    int drawColumn_ = 0;                        // the first column not yet drawn
+    // The first column of the job; the pass has put the ones before into the picture.
+    int jobFirstColumn_ = 0;
     EscapeColourWords colours_{}; // of the escape counts
     int passWidth_ = 0;
     std::atomic<bool> slicePending_{false};
