@@ -135,19 +135,21 @@ QCursor ResourceCursor(int number) {
     case 102: {
         // The set lying on its side, its real axis across, the tip of its spike at -2 on the hot
         // spot in the middle of the left edge: column 0 is -2 and row 15 the real axis, exactly.
-        constexpr float Step = 3.0f / 32.0f;
-        const WindowProperty view{MandelbrotSet, -2.0f, -2.0f + 32 * Step, 15 * Step,
-                                  15 * Step - 32 * Step};
-        QImage shape(size, size, QImage::Format_ARGB32);
-        shape.fill(Qt::transparent);
-        for (int y = 0; y < size; ++y) {
-            for (int x = 0; x < size; ++x) {
-                if (InMandelbrot(view, x, y, size)) {
-                    shape.setPixel(x, y, qRgb(0, 0, 0));
+        static const QCursor cursor = [] {
+            constexpr float Step = 3.0f / 32.0f;
+            const WindowProperty view{MandelbrotSet, -2.0f, -2.0f + 32 * Step, 15 * Step,
+                                      15 * Step - 32 * Step};
+            QImage shape(size, size, QImage::Format_ARGB32);
+            shape.fill(Qt::transparent);
+            for (int y = 0; y < size; ++y) {
+                for (int x = 0; x < size; ++x) {
+                    if (InMandelbrot(view, x, y, size)) {
+                        shape.setPixel(x, y, qRgb(0, 0, 0));
+                    }
                 }
             }
-        }
-        static const QCursor cursor(QPixmap::fromImage(OutlinedSilhouette(shape)), 0, 15);
+            return QCursor(QPixmap::fromImage(OutlinedSilhouette(shape)), 0, 15);
+        }();
         return cursor;
     }
     default:
