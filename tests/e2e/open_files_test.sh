@@ -118,11 +118,16 @@ xdotool windowactivate --sync "$source"
 set -- $(outer_geometry "$source")
 xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2)) mousedown 1
 sleep 0.3
+# The frame answers each position over it; a slow program (under the sanitizers, say) answers
+# late, so the pointer rests on the frame until it has.
 for place in "$(($1 + $3 / 2 + 10)) $(($2 + $4 / 2 + 10))" "200 200" "500 500" "800 600" \
-    "810 610"; do
+    "810 610" "815 615"; do
     xdotool mousemove $place
-    sleep 0.2
+    sleep 0.3
 done
+sleep 1
+xdotool mousemove 820 620
+sleep 0.5
 xdotool mouseup 1
 wait "$dragger" || fail "the drop was refused"
 dropped() {
