@@ -15,24 +15,25 @@ namespace vorlith {
 
 namespace {
 
-// The processors this program may run on, as the system numbers them; empty when unknown.
+// The processors this program may run on, as the system numbers them; empty when unknown. Never
+// destroyed: the pool's threads read it while the program ends.
 const std::vector<int>& AllowedProcessors() {
-    static const std::vector<int> processors = [] {
-        std::vector<int> allowed;
+    static const std::vector<int>* const processors = [] {
+        auto* allowed = new std::vector<int>;
 #ifdef __linux__
         cpu_set_t set;
         CPU_ZERO(&set);
         if (sched_getaffinity(0, sizeof set, &set) == 0) {
             for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
                 if (CPU_ISSET(cpu, &set)) {
-                    allowed.push_back(cpu);
+                    allowed->push_back(cpu);
                 }
             }
         }
 #endif
         return allowed;
     }();
-    return processors;
+    return *processors;
 }
 
 // Keeps a thread to one processor, or lets it run on all the program may use again. Where that
