@@ -343,12 +343,13 @@ private slots:
         data.setUrls(urls);
         data.setText("a.fsv");
         const QPoint place = frame->rect().center();
-        // The whole drag goes to the frame before anything is compared.
+        // The whole drag goes to the frame before anything is compared. While it goes on, any
+        // list of addresses may come; what is dropped is judged.
         QDragEnterEvent enter(place, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(frame, &enter);
         QDropEvent drop(place, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(frame, &drop);
-        QCOMPARE(enter.isAccepted(), taken);
+        QVERIFY(enter.isAccepted());
         QCOMPARE(drop.isAccepted(), taken);
         if (taken) {
             QTRY_VERIFY(FramesLoaded(ifs + 1));

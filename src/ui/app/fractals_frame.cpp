@@ -373,20 +373,23 @@ void FractalsFrame::BringToFront() {
     activateWindow();
 }
 
+// While the drag goes on only the kind of its data is looked at: its files themselves are
+// fetched from the program they come from, which costs a round trip each time, and are judged
+// when they are dropped.
 void FractalsFrame::dragEnterEvent(QDragEnterEvent* event) {
-    if (DroppedFiles(event->mimeData()).isEmpty()) {
+    if (event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+    } else {
         event->ignore();
-        return;
     }
-    event->acceptProposedAction();
 }
 
 void FractalsFrame::dragMoveEvent(QDragMoveEvent* event) {
-    if (DroppedFiles(event->mimeData()).isEmpty()) {
+    if (event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+    } else {
         event->ignore();
-        return;
     }
-    event->acceptProposedAction();
 }
 
 // The files open once the drop is over, so that the program they came from is not kept waiting
