@@ -23,6 +23,7 @@
 #include "ui/escape/escape_window.h"
 #include "ui/escape/file_dialogs.h"
 #include "ui/escape/win_prop_dialog.h"
+#include "ui/ifs/ifs_window.h"
 #include "ui/toolbox/tool_box.h"
 
 using namespace vorlith;
@@ -709,6 +710,60 @@ private slots:
         QCOMPARE(window->History().Stack().count(), 2);
         window->History().Undo();
         QCOMPARE(window->Property(), zoomedOut);
+    }
+
+    // Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo, in the active child window only, whichever
+    // kind it is; both items are in each child's system menu, none is in the tool box.
+    void undoKeysReachTheActiveWindowOnly() {
+        EscapeWindow* escape = Open(1);
+        escape->Post("ZoomOut");
+        QTRY_VERIFY(escape->Tag().isEmpty());
+        const WindowProperty zoomedOut = escape->Property();
+        OpenFractal(3);
+        IfsWindow* ifs = IfsWindows.Newest();
+        ifs->Post("NewFrame");
+        QTRY_COMPARE(ifs->FrameCount(), 1);
+        frame_->activateWindow();
+        QTRY_VERIFY(frame_->isActiveWindow());
+        QTRY_COMPARE(frame_->ActiveChild(), static_cast<QWidget*>(ifs));
+
+        const auto press = [](Qt::Key key, Qt::KeyboardModifiers keys) {
+            QTest::keyClick(QApplication::focusWidget(), key, keys);
+        };
+        press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ifs->FrameCount(), 0);
+        QCOMPARE(escape->Property(), zoomedOut);
+        press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(ifs->FrameCount(), 1);
+        ifs->History().Undo();
+        press(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(ifs->FrameCount(), 1);
+
+        frame_->Workspace()->setActiveSubWindow(escape->SubWindow());
+        QTRY_VERIFY(escape->SubWindow()->isAncestorOf(QApplication::focusWidget()) ||
+                    escape->SubWindow()->hasFocus());
+        press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(escape->Property(), DefaultView(1));
+        QCOMPARE(ifs->FrameCount(), 1);
+
+        const auto systemMenuItems = [](QMdiSubWindow* sub) {
+            QStringList items;
+            for (QAction* action : sub->systemMenu()->actions()) {
+                items << action->text();
+            }
+            return items;
+        };
+        const QStringList escapeItems = systemMenuItems(escape->SubWindow());
+        QVERIFY2(escapeItems.contains("&Undo") && escapeItems.contains("Re&do Zoom Out"),
+                 qPrintable(escapeItems.join(", ")));
+        const QStringList ifsItems =
+            systemMenuItems(qobject_cast<QMdiSubWindow*>(ifs->parentWidget()));
+        QVERIFY2(ifsItems.contains("&Undo New Frame") && ifsItems.contains("Re&do"),
+                 qPrintable(ifsItems.join(", ")));
+        for (const QPushButton* tool : LoadedToolBox()->Buttons()) {
+            QVERIFY2(!tool->text().contains("Undo") && !tool->text().contains("Redo"),
+                     qPrintable(tool->text()));
+        }
     }
 
     void closingHandsTheToolBoxBack() {
