@@ -1,12 +1,15 @@
+#include <QAction>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "core/escape/escape_pixel.h"
+#include "core/escape/property_file.h"
 #include "core/escape/zoom.h"
 #include "core/storage/data_file.h"
 #include "core/text/number_text.h"
@@ -20,6 +23,7 @@
 #include "ui/escape/escape_window.h"
 #include "ui/escape/file_dialogs.h"
 #include "ui/escape/win_prop_dialog.h"
+#include "ui/ifs/ifs_window.h"
 #include "ui/toolbox/tool_box.h"
 
 using namespace vorlith;
@@ -589,6 +593,177 @@ private slots:
         QVERIFY(!QFile::exists(work.filePath("direct.FPR")));
         QDir::setCurrent(previous);
         SetTemporaryBase({});
+    }
+
+    void undoAndRedoAChangeOfView_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("Zoom In") << "Zoom In";
+        QTest::newRow("Zoom Out") << "Zoom Out";
+        QTest::newRow("Window Properties") << "Window Properties";
+        QTest::newRow("Load Properties") << "Load Properties";
+    }
+
+    // Every change of view is one step: undo gives the window back the exact view before it and
+    // draws it, redo the view after it.
+    void undoAndRedoAChangeOfView() {
+        QFETCH(QString, change);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("view.FPR");
+        WindowStorageUi ui;
+        QVERIFY(
+            SaveWindowPropertyFile(ToPath(path), {1, -0.75f, -0.5f, 0.25f, 0.0625f}, ui, AppInfo));
+        SetFileDialogHandler([&](const FileDialogRequest&) { return path; });
+        EscapeWindow* window = Open(1);
+        // A first step, so that the undone step does not lead back to the window's first view.
+        window->Post("ZoomOut");
+        QTRY_VERIFY(window->Tag().isEmpty());
+        WaitForPass(window);
+        const WindowProperty before = window->Property();
+        if (change == "Zoom In") {
+            QTest::mousePress(window, Qt::LeftButton, {}, QPoint(200, 150));
+            QTest::mouseMove(window, QPoint(120, 90));
+            QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(40, 30));
+        } else if (change == "Zoom Out") {
+            window->Post("ZoomOut");
+        } else if (change == "Window Properties") {
+            WhenShown<WinPropDialog>([](WinPropDialog* dialog) {
+                dialog->TopEdge()->setText("1.5");
+                dialog->OkButton()->click();
+            });
+            window->Post("WinProp");
+        } else {
+            window->Post("LoadProp");
+        }
+        QTRY_VERIFY(window->Tag().isEmpty());
+        WaitForPass(window);
+        const WindowProperty after = window->Property();
+        QVERIFY(after != before);
+
+        UndoHistory& history = window->History();
+        QCOMPARE(history.Stack().count(), 2);
+        QCOMPARE(history.UndoAction()->text(), "&Undo " + change);
+        QVERIFY(!history.RedoAction()->isEnabled());
+        QSignalSpy passes(window, &EscapeWindow::PassFinished);
+        history.UndoAction()->trigger();
+        QCOMPARE(window->Property(), before);
+        QTRY_COMPARE(passes.size(), 1);
+        QCOMPARE(window->Picture().Image(), CoreRendering(before, window->size()));
+        QCOMPARE(history.RedoAction()->text(), "Re&do " + change);
+        history.RedoAction()->trigger();
+        QCOMPARE(window->Property(), after);
+        QTRY_COMPARE(passes.size(), 2);
+        QCOMPARE(window->Picture().Image(), CoreRendering(after, window->size()));
+        history.Undo();
+        history.Undo();
+        QCOMPARE(window->Property(), DefaultView(1));
+        QVERIFY(!history.UndoAction()->isEnabled());
+        QCOMPARE(history.UndoAction()->text(), "&Undo");
+    }
+
+    // Cancel, OK with the edges as they are, a click, a file that fails and a file of the view
+    // shown change no view and are no steps; the last draws the view again all the same.
+    void noChangeOfViewIsNoStep() {
+        QTemporaryDir dir;
+        QStringList files = {dir.filePath("partial.FPR"), dir.filePath("same.FPR")};
+        WindowStorageUi ui;
+        QVERIFY(SaveDataFile(ToPath(files[0]), "Mandelbrot Window Property",
+                             {{"Window Property", "Left", "0.5"}}, ui, AppInfo));
+        QVERIFY(SaveWindowPropertyFile(ToPath(files[1]), DefaultView(2), ui, AppInfo));
+        SetFileDialogHandler([&](const FileDialogRequest&) { return files.takeFirst(); });
+        EscapeWindow* window = Open(2);
+        for (const bool ok : {false, true}) {
+            WhenShown<WinPropDialog>([ok](WinPropDialog* dialog) {
+                if (ok) {
+                    dialog->OkButton()->click();
+                } else {
+                    dialog->LeftEdge()->setText("-1");
+                    dialog->reject();
+                }
+            });
+            window->Post("WinProp");
+            QTRY_VERIFY(window->Tag().isEmpty());
+        }
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(100, 100));
+        window->Post("LoadProp");
+        QTRY_VERIFY(window->Tag().isEmpty());
+        QCOMPARE(messages_, QList<QString>{"Unable to read file successfully."});
+        QSignalSpy passes(window, &EscapeWindow::PassFinished);
+        window->Post("LoadProp");
+        QTRY_COMPARE(passes.size(), 1);
+        QCOMPARE(window->Property(), DefaultView(2));
+        QCOMPARE(window->History().Stack().count(), 0);
+        QVERIFY(!window->History().UndoAction()->isEnabled());
+    }
+
+    // While a zoom rectangle is being dragged, undo does nothing; the zoom that the release
+    // makes is a step of its own.
+    void undoDuringAZoomDragDoesNothing() {
+        EscapeWindow* window = Open(1);
+        window->Post("ZoomOut");
+        QTRY_VERIFY(window->Tag().isEmpty());
+        const WindowProperty zoomedOut = window->Property();
+        QTest::mousePress(window, Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseMove(window, QPoint(60, 50));
+        window->History().UndoAction()->trigger();
+        QCOMPARE(window->Property(), zoomedOut);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(60, 50));
+        QCOMPARE(window->History().Stack().count(), 2);
+        window->History().Undo();
+        QCOMPARE(window->Property(), zoomedOut);
+    }
+
+    // Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo, in the active child window only, whichever
+    // kind it is; both items are in each child's system menu, none is in the tool box.
+    void undoKeysReachTheActiveWindowOnly() {
+        EscapeWindow* escape = Open(1);
+        escape->Post("ZoomOut");
+        QTRY_VERIFY(escape->Tag().isEmpty());
+        const WindowProperty zoomedOut = escape->Property();
+        OpenFractal(3);
+        IfsWindow* ifs = IfsWindows.Newest();
+        ifs->Post("NewFrame");
+        QTRY_COMPARE(ifs->FrameCount(), 1);
+        frame_->activateWindow();
+        QTRY_VERIFY(frame_->isActiveWindow());
+        QTRY_COMPARE(frame_->ActiveChild(), static_cast<QWidget*>(ifs));
+
+        const auto press = [](Qt::Key key, Qt::KeyboardModifiers keys) {
+            QTest::keyClick(QApplication::focusWidget(), key, keys);
+        };
+        press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ifs->FrameCount(), 0);
+        QCOMPARE(escape->Property(), zoomedOut);
+        press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(ifs->FrameCount(), 1);
+        ifs->History().Undo();
+        press(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(ifs->FrameCount(), 1);
+
+        frame_->Workspace()->setActiveSubWindow(escape->SubWindow());
+        QTRY_VERIFY(escape->SubWindow()->isAncestorOf(QApplication::focusWidget()) ||
+                    escape->SubWindow()->hasFocus());
+        press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(escape->Property(), DefaultView(1));
+        QCOMPARE(ifs->FrameCount(), 1);
+
+        const auto systemMenuItems = [](QMdiSubWindow* sub) {
+            QStringList items;
+            for (QAction* action : sub->systemMenu()->actions()) {
+                items << action->text();
+            }
+            return items;
+        };
+        const QStringList escapeItems = systemMenuItems(escape->SubWindow());
+        QVERIFY2(escapeItems.contains("&Undo") && escapeItems.contains("Re&do Zoom Out"),
+                 qPrintable(escapeItems.join(", ")));
+        const QStringList ifsItems =
+            systemMenuItems(qobject_cast<QMdiSubWindow*>(ifs->parentWidget()));
+        QVERIFY2(ifsItems.contains("&Undo New Frame") && ifsItems.contains("Re&do"),
+                 qPrintable(ifsItems.join(", ")));
+        for (const QPushButton* tool : LoadedToolBox()->Buttons()) {
+            QVERIFY2(!tool->text().contains("Undo") && !tool->text().contains("Redo"),
+                     qPrintable(tool->text()));
+        }
     }
 
     void closingHandsTheToolBoxBack() {

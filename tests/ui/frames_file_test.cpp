@@ -406,6 +406,19 @@ void FramesFileTest::removalQuestion() {
                                     " " + Question));
     QVERIFY(fileRequests_.isEmpty()); // the tag's file is taken without asking
     QCOMPARE(infoShown_, loads);
+
+    // Each load is one step: undoing them gives the window back its own frames exactly, and
+    // redoing them the frames loaded.
+    const FrameList loaded = window->Frames();
+    QCOMPARE(window->History().Stack().count(), loads);
+    for (int load = 0; load < loads; ++load) {
+        window->History().Undo();
+    }
+    QVERIFY(window->Frames() == frames);
+    for (int load = 0; load < loads; ++load) {
+        window->History().Redo();
+    }
+    QVERIFY(window->Frames() == loaded);
 }
 
 void FramesFileTest::refusedFilesLeaveTheFrames_data() {

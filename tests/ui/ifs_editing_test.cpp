@@ -182,6 +182,11 @@ private slots:
     void runModeOffersNoFrameMenu();
     void runModeBackgroundMenuStops();
 
+    void undoAndRedoAFrameEdit_data();
+    void undoAndRedoAFrameEdit();
+    void editsThatChangeNothingAreNoSteps();
+    void undoDuringADragDoesNothing();
+
 private:
     QWidgetList baseline_;
 };
@@ -517,6 +522,111 @@ void IfsEditingTest::runModeBackgroundMenuStops() {
     // The tool box follows the caption.
     QCOMPARE(int(ActiveWindowKind), 3);
     QCOMPARE(LoadedToolBox()->Buttons()[2]->text(), "Run Fractal");
+}
+
+void IfsEditingTest::undoAndRedoAFrameEdit_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("step");
+    QTest::newRow("drag a Vertex") << "vertex"
+                                   << "Move Frame";
+    QTest::newRow("turn with Ctrl") << "turn"
+                                    << "Move Frame";
+    QTest::newRow("drag Point2") << "point"
+                                 << "Move Point";
+    QTest::newRow("Frame Properties") << "mnuFrameProp"
+                                      << "Frame Properties";
+    QTest::newRow("Copy Frame") << "mnuCopyFrame"
+                                << "Copy Frame";
+    QTest::newRow("Delete Frame") << "mnuDeleteFrame"
+                                  << "Delete Frame";
+    QTest::newRow("New Frame") << "mnuNewFrame"
+                               << "New Frame";
+    QTest::newRow("background New Frame") << "mnuNewFrame1"
+                                          << "New Frame";
+}
+
+// Every edit is one step, a drag whatever its moves: undo gives the window back its frames
+// exactly and redraws them, redo the frames after the edit.
+void IfsEditingTest::undoAndRedoAFrameEdit() {
+    QFETCH(QString, edit);
+    QFETCH(QString, step);
+    auto window = OpenWindow({First, Second, Third});
+    const QList<IfsFrame> before = FramesOf(*window);
+    const QImage beforePicture = window->Picture().Image();
+    const QPoint vertex = PixelOf(*window, Second.Vertex);
+    if (edit == "vertex" || edit == "turn") {
+        const Qt::KeyboardModifiers keys = edit == "turn" ? Qt::ControlModifier : Qt::NoModifier;
+        QTest::mousePress(window.get(), Qt::LeftButton, {}, vertex);
+        for (int move = 1; move <= 5; ++move) {
+            DragTo(*window, edit == "turn" ? vertex : vertex + QPoint(4 * move, -3 * move), keys);
+        }
+        QTest::mouseRelease(window.get(), Qt::LeftButton, {}, vertex);
+    } else if (edit == "point") {
+        Drag(*window, PixelOf(*window, Second.Point2), PixelOf(*window, {0.9f, 0.95f}));
+    } else {
+        auto dialog = WhenShown<FramePropDialog>([](FramePropDialog* prop) {
+            prop->Box(3)->setText("-0.25");
+            prop->OkButton()->click();
+        });
+        const bool onFrame = edit != "mnuNewFrame1";
+        QVERIFY(RightClick(*window, onFrame ? vertex : PixelOf(*window, Background), edit));
+    }
+    const QList<IfsFrame> after = FramesOf(*window);
+    const QImage afterPicture = window->Picture().Image();
+    QVERIFY(after != before);
+
+    UndoHistory& history = window->History();
+    QCOMPARE(history.Stack().count(), 1);
+    QCOMPARE(history.UndoAction()->text(), "&Undo " + step);
+    history.UndoAction()->trigger();
+    QCOMPARE(FramesOf(*window), before);
+    QCOMPARE(window->Picture().Image(), beforePicture);
+    QCOMPARE(history.RedoAction()->text(), "Re&do " + step);
+    history.RedoAction()->trigger();
+    QCOMPARE(FramesOf(*window), after);
+    QCOMPARE(window->Picture().Image(), afterPicture);
+}
+
+// Cancel, OK on values that have two decimals already, a press and release on a handle, a menu
+// closed with Escape and Refresh change no frame and are no steps.
+void IfsEditingTest::editsThatChangeNothingAreNoSteps() {
+    auto window = OpenWindow({First, Second});
+    const QPoint vertex = PixelOf(*window, First.Vertex);
+    for (const bool ok : {false, true}) {
+        auto dialog = WhenShown<FramePropDialog>([ok](FramePropDialog* prop) {
+            if (ok) {
+                prop->OkButton()->click();
+            } else {
+                prop->Box(0)->setText("0.5");
+                prop->CancelButton()->click();
+            }
+        });
+        QVERIFY(RightClick(*window, vertex, "mnuFrameProp"));
+    }
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, vertex);
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, vertex);
+    QVERIFY(RightClick(*window, vertex, ""));
+    QVERIFY(RightClick(*window, PixelOf(*window, Background), "mnuRefresh"));
+    QCOMPARE(FramesOf(*window), (QList<IfsFrame>{First, Second}));
+    QCOMPARE(window->History().Stack().count(), 0);
+    QVERIFY(!window->History().UndoAction()->isEnabled());
+}
+
+// While a frame is being dragged, undo and redo do nothing; the drag is a step of its own when
+// it ends.
+void IfsEditingTest::undoDuringADragDoesNothing() {
+    auto window = OpenWindow({First});
+    window->NewFrame();
+    const QPoint moved = PixelOf(*window, {0.6f, 0.2f});
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, PixelOf(*window, First.Vertex));
+    DragTo(*window, moved);
+    window->History().UndoAction()->trigger();
+    QCOMPARE(window->FrameCount(), 2);
+    QCOMPARE(window->Frames().Frame(1).Vertex, FrameAt(*window, moved));
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, moved);
+    QCOMPARE(window->History().Stack().count(), 2);
+    window->History().Undo();
+    QCOMPARE(FramesOf(*window), (QList<IfsFrame>{First, DefaultFrame}));
 }
 
 QTEST_MAIN(IfsEditingTest)

@@ -149,6 +149,7 @@ private slots:
     void sameColorModeIsReadAsTheRunGoes();
     void framesOfVeryDifferentAreasGetAboutTheSamePoints();
     void editsDuringARunTakeEffectAtTheNextRun();
+    void undoDuringARunKeepsTheRunsTable();
     void pointerDuringARun();
     void saveFramesDuringARunPausesIt();
     void nonContractingFrameRunsOn();
@@ -408,6 +409,36 @@ void IfsRunTest::editsDuringARunTakeEffectAtTheNextRun() {
     QVERIFY(StepsOn(*window));
     QCOMPARE(Drawn(*window), 1);
     QCOMPARE(At(*window, PixelOf(*window, second)), Red);
+    window->Post("Stop");
+    QTRY_COMPARE(messages_.size(), 2);
+}
+
+// An undo during a run gives the window back its frames, as in Edit mode; the run goes on
+// plotting the frames it started with.
+void IfsRunTest::undoDuringARunKeepsTheRunsTable() {
+    const FramePoint first{0.25f, 0.25f};
+    const IfsFrame point{first, first, first, Red};
+    auto window = OpenWindow({point});
+    // Dragged by its Vertex, the frame moves as a whole: to a point again.
+    const QPoint to = PixelOf(*window, {0.75f, 0.75f});
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, PixelOf(*window, first));
+    QTest::mouseMove(window.get(), to);
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, to);
+    const IfsFrame moved = window->Frames().Frame(1);
+    QVERIFY(StartRun(*window));
+    window->History().Undo();
+    QCOMPARE(window->Frames().Frame(1), point);
+    QVERIFY(StepsOn(*window));
+    QVERIFY(StepsOn(*window));
+    QCOMPARE(Drawn(*window), 1);
+    QCOMPARE(At(*window, PixelOf(*window, moved.Vertex)), Red);
+    window->Post("Stop");
+    QTRY_COMPARE(messages_, QStringList{Question});
+
+    QVERIFY(StartRun(*window));
+    QVERIFY(StepsOn(*window));
+    QCOMPARE(Drawn(*window), 1);
+    QCOMPARE(At(*window, PixelOf(*window, first)), Red);
     window->Post("Stop");
     QTRY_COMPARE(messages_.size(), 2);
 }

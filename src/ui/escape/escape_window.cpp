@@ -27,6 +27,7 @@
 #include "ui/escape/file_dialogs.h"
 #include "ui/escape/save_picture.h"
 #include "ui/escape/save_picture_as_size.h"
+#include "ui/escape/view_undo.h"
 #include "ui/escape/win_prop_dialog.h"
 #include "ui/toolbox/tool_box.h"
 
@@ -341,6 +342,15 @@ void EscapeWindow::EndPass(bool completed) {
 
 // --- Commands ---------------------------------------------------------------------------------
 
+void EscapeWindow::ChangeView(const QString& step, const WindowProperty& view) {
+    if (SameView(view, property_)) {
+        ReplaceProperty(view);
+        return;
+    }
+    history_.Push(new ViewChange(step, property_, view,
+                                 [this](const WindowProperty& shown) { ReplaceProperty(shown); }));
+}
+
 void EscapeWindow::Refresh() {
     StartNewPass();
 }
@@ -357,7 +367,7 @@ void EscapeWindow::ZoomOut() {
         }
         return;
     }
-    ReplaceProperty(*widened);
+    ChangeView("Zoom Out", *widened);
 }
 
 void EscapeWindow::WindowProperties() {
@@ -370,7 +380,7 @@ void EscapeWindow::WindowProperties() {
         edited.Top == property_.Top && edited.Bottom == property_.Bottom) {
         return;
     }
-    ReplaceProperty(edited);
+    ChangeView("Window Properties", edited);
 }
 
 void EscapeWindow::SavePicture() {
@@ -448,7 +458,7 @@ void EscapeWindow::LoadProp(const QString& path) {
     loaded.Right = edges->Right;
     loaded.Top = edges->Top;
     loaded.Bottom = edges->Bottom;
-    ReplaceProperty(loaded);
+    ChangeView("Load Properties", loaded);
 }
 
 // --- Zooming by dragging ----------------------------------------------------------------------
@@ -526,8 +536,7 @@ void EscapeWindow::mouseReleaseEvent(QMouseEvent* event) {
         }
         return;
     }
-    property_ = *zoomed;
-    timer1_.start();
+    ChangeView("Zoom In", *zoomed);
 }
 
 void EscapeWindow::mouseDoubleClickEvent(QMouseEvent* /*event*/) {

@@ -16,6 +16,7 @@
 
 #include "core/escape/escape_pixel.h"
 #include "core/escape/window_property.h"
+#include "ui/app/undo_history.h"
 #include "ui/toolbox/command_window.h"
 
 class QMdiSubWindow;
@@ -64,6 +65,11 @@ public:
 
     void Activated() override;
 
+    // Every change of view (zoom in, zoom out, Window Properties, Load Properties) is a step of
+    // the window's undo history; undo and redo do nothing while a zoom rectangle is being
+    // dragged.
+    UndoHistory& History() { return history_; }
+
     // How many worker threads compute a pass; all cores unless a test or bench says otherwise.
     static void SetWorkerThreads(int threads);
 
@@ -95,6 +101,9 @@ private:
     void RequestSlice();
     void StartNewPass();
     void ReplaceProperty(const WindowProperty& property);
+    // The view replaced as one step of the history, and drawn. A view that is the one shown
+    // already is drawn afresh, and is no step.
+    void ChangeView(const QString& step, const WindowProperty& view);
     void XorZoomRectangle();
     void AskAboutResize();
     void AnswerResize(bool keep);
@@ -119,6 +128,7 @@ private:
     // What a left-button press found, so that a click that is no zoom can leave things so.
     std::int16_t stateBeforePress_ = Idle;
     QCursor cursorBeforePress_;
+    UndoHistory history_{this, [this] { return anchor_.x() < 0; }};
 
     QTimer timer1_;
     std::shared_ptr<EscapeRenderJob> job_;

@@ -8,6 +8,7 @@
 #include "ui/app/shared_state.h"
 #include "ui/ifs/frame_drawing.h"
 #include "ui/ifs/frame_prop_dialog.h"
+#include "ui/ifs/frames_undo.h"
 #include "ui/ifs/ifs_window.h"
 #include "ui/toolbox/popup_menus.h"
 #include "ui/toolbox/tool_commands.h"
@@ -68,6 +69,7 @@ void IfsWindow::mousePressEvent(QMouseEvent* event) {
     // A drag whose mouse-up never arrived ends before the next begins.
     EndDrag();
     dragFrame_ = static_cast<std::int16_t>(hit.Frame);
+    dragStart_ = frames_.Frame(hit.Frame);
     if (hit.Handle == FrameHandle::Vertex) {
         dragKind_ = DragKind::Frame;
     } else {
@@ -149,13 +151,17 @@ void IfsWindow::EndDrag() {
     // While the fractal runs the redraw clears nothing, and the outline would stay in the
     // picture.
     DrawDragOutline();
+    const QString step = dragKind_ == DragKind::Frame ? "Move Frame" : "Move Point";
     dragKind_ = DragKind::None;
+    // The whole drag is one step, whatever the moves; one that left the frame as it was, none.
+    FrameList before = frames_;
+    before.Frame(dragFrame_) = dragStart_;
+    RecordFramesEdit(history_, *this, step, before);
     RedrawFrames();
 }
 
 void IfsWindow::CopyFrame(int number) {
-    frames_.CopyFrame(number);
-    RedrawFrames();
+    EditFrames("Copy Frame", [number](FrameList& frames) { frames.CopyFrame(number); });
 }
 
 void IfsWindow::FrameMenu(int number, float x, float y) {
@@ -177,10 +183,11 @@ void IfsWindow::FrameMenu(int number, float x, float y) {
         if (!StillOpenAfter([] { ShowFrameProp(); })) {
             return;
         }
-        if (frames_.Contains(number)) {
-            frames_.Frame(number) = EditedFrame;
-        }
-        RedrawFrames();
+        EditFrames("Frame Properties", [number](FrameList& frames) {
+            if (frames.Contains(number)) {
+                frames.Frame(number) = EditedFrame;
+            }
+        });
         break;
     case FrameMenuChoice::Delete:
         DeleteFrame(number);

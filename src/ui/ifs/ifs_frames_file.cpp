@@ -136,13 +136,14 @@ void IfsWindow::LoadFrames() {
     if (!open || !body) {
         return;
     }
-    if (replace) {
-        frames_.Clear();
-    }
-    for (int number = 1; number <= body->Frames.Count(); ++number) {
-        frames_.AppendFrame(body->Frames.Frame(number));
-    }
-    RedrawFrames();
+    EditFrames("Load Frames", [&](FrameList& frames) {
+        if (replace) {
+            frames.Clear();
+        }
+        for (int number = 1; number <= body->Frames.Count(); ++number) {
+            frames.AppendFrame(body->Frames.Frame(number));
+        }
+    });
     if (info) {
         // The window may close during the wait; nothing of it is touched afterwards.
         static_cast<void>(

@@ -10,6 +10,7 @@
 #include "ui/app/twips.h"
 #include "ui/catalogue/catalogue.h"
 #include "ui/ifs/frame_drawing.h"
+#include "ui/ifs/frames_undo.h"
 #include "ui/toolbox/tool_box.h"
 
 namespace vorlith {
@@ -84,14 +85,20 @@ void IfsWindow::SetCaption() {
     setWindowTitle(caption);
 }
 
-void IfsWindow::NewFrame() {
-    frames_.NewFrame();
+void IfsWindow::EditFrames(const QString& step, const std::function<void(FrameList&)>& edit) {
+    EndDrag();
+    const FrameList before = frames_;
+    edit(frames_);
+    RecordFramesEdit(history_, *this, step, before);
     RedrawFrames();
 }
 
+void IfsWindow::NewFrame() {
+    EditFrames("New Frame", [](FrameList& frames) { frames.NewFrame(); });
+}
+
 void IfsWindow::DeleteFrame(int number) {
-    frames_.DeleteFrame(number);
-    RedrawFrames();
+    EditFrames("Delete Frame", [number](FrameList& frames) { frames.DeleteFrame(number); });
 }
 
 void IfsWindow::RedrawFrames() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "core/ifs/frame_list.h"
 #include "core/ifs/run_table.h"
 #include "core/ifs/window_mapping.h"
+#include "ui/app/undo_history.h"
 #include "ui/toolbox/command_window.h"
 
 class QMouseEvent;
@@ -104,6 +106,11 @@ public:
     // Lays the tool box out for this window.
     void Activated() override;
 
+    // Every edit of the frames is a step of the window's undo history: a drag from press to
+    // release, Frame Properties, New Frame, Copy Frame, Delete Frame and Load Frames. Undo and
+    // redo do nothing while a frame is being dragged.
+    UndoHistory& History() { return history_; }
+
     const FrameList& Frames() const { return frames_; }
     FrameList& Frames() { return frames_; }
     int FrameCount() const { return frames_.Count(); }
@@ -160,6 +167,9 @@ private:
     Pointer RestingPointer() const { return busy_ ? Pointer::Busy : Pointer::Default; }
     void SetBusy(bool busy);
 
+    // Carries out an edit of the frames as one step of the history, and redraws; an edit that
+    // changed nothing is no step. A drag in progress ends first, as a step of its own.
+    void EditFrames(const QString& step, const std::function<void(FrameList&)>& edit);
     // Appends an exact copy of frame `number`, lying on top of it, and redraws.
     void CopyFrame(int number);
     // The background popup menu at `at`: New Frame, Run Fractal or Stop, Refresh.
@@ -189,6 +199,8 @@ private:
     DragKind dragKind_ = DragKind::None;
     std::int16_t dragFrame_ = 0;
     FrameHandle dragPoint_ = FrameHandle::Point1;
+    IfsFrame dragStart_; // the dragged frame as it was when the drag began
+    UndoHistory history_{this, [this] { return dragKind_ == DragKind::None; }};
 
     std::optional<Run> run_;
     QTimer runTimer_;
