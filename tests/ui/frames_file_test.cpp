@@ -407,15 +407,17 @@ void FramesFileTest::removalQuestion() {
     QVERIFY(fileRequests_.isEmpty()); // the tag's file is taken without asking
     QCOMPARE(infoShown_, loads);
 
-    // Each load is one step: undoing them gives the window back its own frames exactly, and
-    // redoing them the frames loaded.
+    // Each load is one step, but the first frames of an empty window, where its history starts:
+    // undoing the steps gives the window back the frames it had before them exactly, and redoing
+    // them the frames loaded.
     const FrameList loaded = window->Frames();
-    QCOMPARE(window->History().Stack().count(), loads);
-    for (int load = 0; load < loads; ++load) {
+    const int steps = before.isEmpty() ? loads - 1 : loads;
+    QCOMPARE(window->History().Stack().count(), steps);
+    for (int step = 0; step < steps; ++step) {
         window->History().Undo();
     }
-    QVERIFY(window->Frames() == frames);
-    for (int load = 0; load < loads; ++load) {
+    QVERIFY(before.isEmpty() ? window->Frames().Count() == 2 : window->Frames() == frames);
+    for (int step = 0; step < steps; ++step) {
         window->History().Redo();
     }
     QVERIFY(window->Frames() == loaded);

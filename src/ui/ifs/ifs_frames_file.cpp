@@ -136,14 +136,22 @@ void IfsWindow::LoadFrames() {
     if (!open || !body) {
         return;
     }
-    EditFrames("Load Frames", [&](FrameList& frames) {
+    const auto take = [&](FrameList& frames) {
         if (replace) {
             frames.Clear();
         }
         for (int number = 1; number <= body->Frames.Count(); ++number) {
             frames.AppendFrame(body->Frames.Frame(number));
         }
-    });
+    };
+    if (FrameCount() == 0 && History().Stack().count() == 0) {
+        // The frames a new window is opened with (a preset, a file from outside, the first file
+        // loaded into an empty window) are where its undo history starts, not a step of it.
+        take(frames_);
+        RedrawFrames();
+    } else {
+        EditFrames("Load Frames", take);
+    }
     if (info) {
         // The window may close during the wait; nothing of it is touched afterwards.
         static_cast<void>(
