@@ -3,8 +3,8 @@
 //
 //   drag_file FILE...
 //
-// Exits 0 when the drop was taken, 1 when it was refused, 2 on bad use; three seconds after the
-// drop, for the target asks for the files only once they are dropped.
+// Prints "taken" when the drop was taken and "refused" when not, and exits three seconds after the
+// drop, for the target asks for the files only once they are dropped; 2 on bad use.
 
 #include <cstdio>
 
@@ -37,8 +37,9 @@ protected:
         drag->setMimeData(dragged);
         const Qt::DropAction action = drag->exec(Qt::CopyAction);
         // The target asks for the dropped data after the drop: the source serves it for a while.
-        QTimer::singleShot(3000,
-                           [action] { QApplication::exit(action == Qt::CopyAction ? 0 : 1); });
+        std::puts(action == Qt::CopyAction ? "taken" : "refused");
+        std::fflush(stdout);
+        QTimer::singleShot(3000, [] { QApplication::exit(0); });
     }
 
 private:

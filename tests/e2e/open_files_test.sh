@@ -110,14 +110,15 @@ import -window root "$shots/files-after-refusal.png"
 echo "notes.txt: its message, no window"
 
 # d.fsv dragged from another program's window onto the frame's workspace.
-"$drag_file" "$files/d.fsv" >"$work/drag.log" 2>&1 &
+"$drag_file" "$files/d.fsv" >"$work/drag.log" 2>"$work/drag-errors.log" &
 dragger=$!
 wait_for 50 xdotool search --onlyvisible --name '^Drag source$' || fail "no drag source"
 source=$(xdotool search --onlyvisible --name '^Drag source$' | head -n 1)
 xdotool windowactivate --sync "$source"
 set -- $(outer_geometry "$source")
 xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2)) mousedown 1
-sleep 0.3
+# The source takes hold of the pointer for its drag first.
+sleep 1
 # The frame answers each position over it; a slow program (under the sanitizers, say) answers
 # late, so the pointer rests on the frame until it has.
 for place in "$(($1 + $3 / 2 + 10)) $(($2 + $4 / 2 + 10))" "200 200" "500 500" "800 600" \
@@ -129,7 +130,8 @@ sleep 1
 xdotool mousemove 820 620
 sleep 0.5
 xdotool mouseup 1
-wait "$dragger" || fail "the drop was refused"
+wait "$dragger" || true
+grep -qx taken "$work/drag.log" || fail "the drop was refused: $(cat "$work/drag.log")"
 dropped() {
     import -window root "$shots/files-dropped.png"
     shows_colours "$shots/files-dropped.png" $equilateral
