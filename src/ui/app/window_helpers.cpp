@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -15,62 +16,109 @@ namespace vorlith {
 
 namespace {
 
-// The caption bar and borders around a window's client area as the window system reports them;
-// none before the window manager has framed the window.
+// The caption bar and borders around a window's client area as the window system reports them
+// now; none before the window manager has framed the window.
 QMargins ReportedFrameMargins(const QWidget* window) {
-    const QRect inner = window->geometry();
-    const QRect outer = window->frameGeometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
+    if (window->testAttribute(Qt::WA_WState_Created)) {
+        if (const QWindow* handle = window->windowHandle()) {
+            return handle->frameMargins();
+        }
+    }
+    return {};
 }
 
 // A caption bar and borders as a window manager draws them: none negative, none of a size that
-// only a geometry caught between two updates shows.
+// only a geometry caught between two updates shows. Nor a frame that reaches beyond the window
+// on the right or below but not on the left or above: the window manager has taken the window
+// into its frame and not yet moved it to its place there.
 bool Plausible(QMargins frame) {
     constexpr int Largest = 100;
+    const bool halfMade =
+        frame.left() == 0 && frame.top() == 0 && (frame.right() != 0 || frame.bottom() != 0);
     return frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 && frame.bottom() >= 0 &&
            frame.left() < Largest && frame.top() < Largest && frame.right() < Largest &&
-           frame.bottom() < Largest;
+           frame.bottom() < Largest && !halfMade;
 }
 
-// Places a window again once the window manager has framed it, when its frame is not the one
-// that the first placement assumed. The frame is known by the time the window comes on the
-// screen; the placement goes with its first look at the real frame.
+// The frame that the window system reports for the window once the window manager has made it;
+// none before.
+QMargins KnownFrameMargins(const QWidget* window) {
+    const QMargins reported = ReportedFrameMargins(window);
+    return Plausible(reported) ? reported : QMargins();
+}
+
+// Moves a window so that its outer frame, of the given caption bar and borders, begins at outer.
+// A native window is moved by its client area, since the window system's idea of its frame may
+// lag behind the frame; one not made yet is placed by its frame when it is made.
+void MoveFrameTo(QWidget* window, QPoint outer, QMargins frame) {
+    if (window->testAttribute(Qt::WA_WState_Created)) {
+        window->setGeometry(QRect(outer + QPoint(frame.left(), frame.top()), window->size()));
+    } else {
+        window->move(outer);
+    }
+}
+
+// Places a window again once the window manager has framed it, when it does not stand where its
+// real frame puts it. The frame is looked at as the window comes on the screen and moves, and
+// every few milliseconds for a while, since a frame that the window manager completes without
+// moving the window brings no event.
 class FramedPlacement : public QObject {
 public:
-    FramedPlacement(QWidget* window, std::function<QPoint(QSize)> place, QMargins assumed)
-        : QObject(window), window_(window), place_(std::move(place)), assumed_(assumed) {
+    FramedPlacement(QWidget* window, std::function<QPoint(QSize)> place)
+        : QObject(window), window_(window), place_(std::move(place)) {
         window->installEventFilter(this);
         if (QWindow* handle = window->windowHandle()) {
             handle->installEventFilter(this);
         }
+        timer_.setInterval(PollMilliseconds);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            if (++polls_ >= PollLimit) {
+                Finish();
+            } else {
+                Check();
+            }
+        });
+        timer_.start();
     }
 
 protected:
     bool eventFilter(QObject* /*watched*/, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if (type != QEvent::Move && type != QEvent::Expose && type != QEvent::Show) {
-            return false;
-        }
-        const QMargins framed = ReportedFrameMargins(window_);
-        if (framed.isNull() || !Plausible(framed)) {
-            return false; // not framed yet, or the window system is half-way through it
-        }
-        window_->removeEventFilter(this);
-        if (QWindow* handle = window_->windowHandle()) {
-            handle->removeEventFilter(this);
-        }
-        deleteLater();
-        if (framed != assumed_) {
-            window_->move(place_(window_->size().grownBy(framed)));
+        if (type == QEvent::Move || type == QEvent::Expose || type == QEvent::Show) {
+            Check();
         }
         return false;
     }
 
 private:
+    static constexpr int PollMilliseconds = 20;
+    static constexpr int PollLimit = 100;
+
+    void Check() {
+        const QMargins framed = KnownFrameMargins(window_);
+        if (framed.isNull()) {
+            return; // not framed yet, or the window system is half-way through it
+        }
+        const QPoint wanted = place_(window_->size().grownBy(framed));
+        if (window_->geometry().topLeft() != wanted + QPoint(framed.left(), framed.top())) {
+            MoveFrameTo(window_, wanted, framed);
+        }
+        Finish();
+    }
+
+    void Finish() {
+        timer_.stop();
+        window_->removeEventFilter(this);
+        if (QWindow* handle = window_->windowHandle()) {
+            handle->removeEventFilter(this);
+        }
+        deleteLater();
+    }
+
     QWidget* window_;
     std::function<QPoint(QSize)> place_;
-    QMargins assumed_;
+    QTimer timer_;
+    int polls_ = 0;
 };
 
 QRect ScreenArea(const QWidget* window) {
@@ -84,7 +132,7 @@ QMargins ExpectedFrameMargins(const QWidget* window) {
     if (window->windowFlags() & Qt::FramelessWindowHint) {
         return {};
     }
-    const QMargins own = ReportedFrameMargins(window);
+    const QMargins own = KnownFrameMargins(window);
     if (!own.isNull()) {
         return own;
     }
@@ -93,7 +141,7 @@ QMargins ExpectedFrameMargins(const QWidget* window) {
     for (const QWidget* other : QApplication::topLevelWidgets()) {
         if (other != window && other->isVisible() &&
             !(other->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
-            const QMargins framed = ReportedFrameMargins(other);
+            const QMargins framed = KnownFrameMargins(other);
             if (!framed.isNull()) {
                 return framed;
             }
@@ -103,18 +151,12 @@ QMargins ExpectedFrameMargins(const QWidget* window) {
 }
 
 void PlaceWindowFrame(QWidget* window, const std::function<QPoint(QSize)>& place) {
-    const bool framed = !ReportedFrameMargins(window).isNull();
+    const bool framed = !KnownFrameMargins(window).isNull();
     const QMargins assumed = ExpectedFrameMargins(window);
-    const QPoint outer = place(window->size().grownBy(assumed));
-    if (!framed && window->testAttribute(Qt::WA_WState_Created)) {
-        // A native window that has no frame yet is moved by its client area.
-        window->move(outer + QPoint(assumed.left(), assumed.top()));
-    } else {
-        window->move(outer);
-    }
+    MoveFrameTo(window, place(window->size().grownBy(assumed)), assumed);
     if (!framed && !(window->windowFlags() & Qt::FramelessWindowHint)) {
         window->winId(); // the native window, whose coming on the screen tells the frame
-        new FramedPlacement(window, place, assumed);
+        new FramedPlacement(window, place);
     }
 }
 
