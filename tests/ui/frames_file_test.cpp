@@ -24,6 +24,7 @@
 #include "core/ifs/frames_file.h"
 #include "core/storage/headless_storage_ui.h"
 #include "core/storage/scrambler.h"
+#include "leftover_windows.h"
 #include "ui/app/fractals_frame.h"
 #include "ui/app/message_box.h"
 #include "ui/app/shared_state.h"
@@ -197,12 +198,8 @@ void FramesFileTest::init() {
 }
 
 void FramesFileTest::cleanup() {
-    UnloadToolBox();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        QVERIFY2(baseline_.contains(widget), qPrintable(widget->metaObject()->className() +
-                                                        QString(" ") + widget->objectName()));
-    }
+    const QString leftover = LeftoverWindow(baseline_);
+    QVERIFY2(leftover.isEmpty(), qPrintable(leftover));
     QDir temporary(ProgramTemporaryDirectory());
     QVERIFY2(temporary.entryList(QDir::Files).isEmpty(), "a temporary file was left");
 }

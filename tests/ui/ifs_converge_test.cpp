@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "core/ifs/convergence_render.h"
+#include "leftover_windows.h"
 #include "ui/app/message_box.h"
 #include "ui/app/shared_state.h"
 #include "ui/catalogue/catalogue.h"
@@ -129,12 +130,8 @@ void IfsConvergeTest::init() {
 }
 
 void IfsConvergeTest::cleanup() {
-    UnloadToolBox();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        QVERIFY2(baseline_.contains(widget), qPrintable(widget->metaObject()->className() +
-                                                        QString(" ") + widget->objectName()));
-    }
+    const QString leftover = LeftoverWindow(baseline_);
+    QVERIFY2(leftover.isEmpty(), qPrintable(leftover));
 }
 
 void IfsConvergeTest::cleanupTestCase() {

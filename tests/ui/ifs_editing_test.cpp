@@ -13,6 +13,7 @@
 
 #include "core/ifs/frame_list.h"
 #include "ifs_test_support.h"
+#include "leftover_windows.h"
 #include "nested_wait.h"
 #include "ui/app/shared_state.h"
 #include "ui/catalogue/catalogue.h"
@@ -204,12 +205,8 @@ void IfsEditingTest::init() {
 }
 
 void IfsEditingTest::cleanup() {
-    UnloadToolBox();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        QVERIFY2(baseline_.contains(widget), qPrintable(widget->metaObject()->className() +
-                                                        QString(" ") + widget->objectName()));
-    }
+    const QString leftover = LeftoverWindow(baseline_);
+    QVERIFY2(leftover.isEmpty(), qPrintable(leftover));
 }
 
 void IfsEditingTest::cleanupTestCase() {

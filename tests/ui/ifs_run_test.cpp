@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "core/ifs/xoshiro256_plus.h"
+#include "leftover_windows.h"
 #include "nested_wait.h"
 #include "ui/app/message_box.h"
 #include "ui/app/shared_state.h"
@@ -204,12 +205,8 @@ void IfsRunTest::init() {
 }
 
 void IfsRunTest::cleanup() {
-    UnloadToolBox();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        QVERIFY2(baseline_.contains(widget), qPrintable(widget->metaObject()->className() +
-                                                        QString(" ") + widget->objectName()));
-    }
+    const QString leftover = LeftoverWindow(baseline_);
+    QVERIFY2(leftover.isEmpty(), qPrintable(leftover));
 }
 
 void IfsRunTest::cleanupTestCase() {

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "core/ifs/frame_list.h"
+#include "leftover_windows.h"
 #include "ui/app/fractals_frame.h"
 #include "ui/app/message_box.h"
 #include "ui/app/shared_state.h"
@@ -146,13 +147,8 @@ void IfsWindowTest::init() {
 }
 
 void IfsWindowTest::cleanup() {
-    UnloadToolBox();
-    // Buttons that a tool-box rebuild removed are deleted later.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        QVERIFY2(baseline_.contains(widget), qPrintable(widget->metaObject()->className() +
-                                                        QString(" ") + widget->objectName()));
-    }
+    const QString leftover = LeftoverWindow(baseline_);
+    QVERIFY2(leftover.isEmpty(), qPrintable(leftover));
 }
 
 void IfsWindowTest::cleanupTestCase() {

@@ -26,6 +26,7 @@
 #include "core/ifs/frames_file.h"
 #include "core/storage/data_file.h"
 #include "core/storage/headless_storage_ui.h"
+#include "started_program.h"
 #include "ui/app/file_hand_off.h"
 #include "ui/app/fractals_frame.h"
 #include "ui/app/help_window.h"
@@ -133,15 +134,7 @@ private slots:
     }
 
     void cleanup() {
-        if (FractalsFrame* frame = FractalsFrame::Instance()) {
-            frame->close();
-            delete frame;
-        }
-        UnloadToolBox();
-        CloseHelpWindow();
-        ReleaseInstanceLock();
-        SetMessageHandler({});
-        QuietMode = 0;
+        EndStartedProgram();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!QFile::exists(SocketPath()));
     }

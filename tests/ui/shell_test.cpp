@@ -18,6 +18,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include "started_program.h"
 #include "ui/app/about_form.h"
 #include "ui/app/fractals_frame.h"
 #include "ui/app/help_window.h"
@@ -73,15 +74,7 @@ private slots:
     }
 
     void cleanup() {
-        if (FractalsFrame* frame = FractalsFrame::Instance()) {
-            frame->close();
-            delete frame;
-        }
-        UnloadToolBox();
-        CloseHelpWindow();
-        ReleaseInstanceLock();
-        SetMessageHandler({});
-        QuietMode = 0;
+        EndStartedProgram();
         QTRY_VERIFY(VisibleTopLevels().isEmpty());
     }
 
